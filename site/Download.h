@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gleanory {
+
+// The browser identity sent with every request.
+extern const char kUserAgent[];
+// The four extra request header lines, each ended by CR LF (144 bytes).
+extern const char kRequestHeaderBlock[];
+
+struct DownloadOptions {
+  std::string caFile;                             // extra CA bundle; empty: system store only
+  long connectTimeoutSeconds = 30;                // giving up on connecting
+  long stallSeconds = 60;                         // abort when under 1 byte/s for this long
+  long maxRedirects = 10;                         // redirects followed at most
+  std::uint64_t maxBodyBytes = 64ull << 20;       // larger bodies are abandoned
+};
+
+// GETs `url` over a direct connection (no proxy, nothing cached) and stores
+// the response body in `path`, whatever the status. The body is written in
+// pieces of at most 300 bytes; a piece containing a zero byte is written
+// only up to it. The target file is removed before the request, so a failed
+// download never leaves an earlier page behind; a body over the size cap is
+// abandoned and its file removed. Returns true when the transfer completed
+// at the transport level (any HTTP status), false otherwise.
+bool DownloadToFile(const std::string& url, const std::filesystem::path& path,
+                    const DownloadOptions& options = {});
+
+// Reads a downloaded page back as lines: a line ends at CR LF, a lone CR or
+// a lone LF (dropped); a final line without an end is still a line; nothing
+// after a zero byte is read. A missing file gives no lines.
+std::vector<std::string> LoadLines(const std::filesystem::path& path);
+
+}  // namespace gleanory
