@@ -13,11 +13,11 @@ extern const char kUserAgent[];
 extern const char kRequestHeaderBlock[];
 
 struct DownloadOptions {
-  std::string caFile;                             // extra CA bundle; empty: system store only
-  long connectTimeoutSeconds = 30;                // giving up on connecting
-  long stallSeconds = 60;                         // abort when under 1 byte/s for this long
-  long maxRedirects = 10;                         // redirects followed at most
-  std::uint64_t maxBodyBytes = 64ull << 20;       // larger bodies are abandoned
+  std::string caFile;                        // extra CA bundle; empty: system store only
+  long connectTimeoutSeconds = 30;           // giving up on connecting
+  long stallSeconds = 60;                    // abort when under 1 byte/s for this long
+  long maxRedirects = 10;                    // redirects followed at most
+  std::uint64_t maxBodyBytes = 64ull << 20;  // larger bodies are abandoned
 };
 
 // GETs `url` over a direct connection (no proxy, nothing cached) and stores
@@ -25,8 +25,11 @@ struct DownloadOptions {
 // pieces of at most 300 bytes; a piece containing a zero byte is written
 // only up to it. The target file is removed before the request, so a failed
 // download never leaves an earlier page behind; a body over the size cap is
-// abandoned and its file removed. Returns true when the transfer completed
-// at the transport level (any HTTP status), false otherwise.
+// abandoned and its file removed, as is the part of a body whose transfer
+// broke off. Returns true when the transfer completed at the transport level
+// (any HTTP status), false otherwise. A target file that cannot be created or
+// written does not stop the transfer: nothing is stored, and the result is
+// still the transfer's own.
 bool DownloadToFile(const std::string& url, const std::filesystem::path& path,
                     const DownloadOptions& options = {});
 

@@ -1,0 +1,223 @@
+#include "site/CodePage.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <stdexcept>
+
+namespace gleanory {
+namespace {
+
+// ICU's name for code page 932 exactly as Windows defines it (0x5C is the
+// backslash, U+FF5E is 0x81 0x60, NEC and IBM extensions present).
+constexpr const char* kCodePage932 = "windows-932";
+
+struct LookAlike {
+  UChar32 codePoint;
+  const char* bytes;
+};
+
+// Characters that code page 932 lacks but Japanese pages use, with the
+// code page 932 character that looks like them.
+constexpr LookAlike kLookAlikes[] = {
+    {0x00A2, "\x81\x91"},  // CENT SIGN -> FULLWIDTH CENT SIGN
+    {0x00A3, "\x81\x92"},  // POUND SIGN -> FULLWIDTH POUND SIGN
+    {0x00A5, "\x5C"},      // YEN SIGN -> 0x5C, shown as a yen sign by Japanese fonts
+    {0x00AC, "\x81\xCA"},  // NOT SIGN -> FULLWIDTH NOT SIGN
+    {0x2014, "\x81\x5C"},  // EM DASH -> HORIZONTAL BAR
+    {0x2016, "\x81\x61"},  // DOUBLE VERTICAL LINE -> PARALLEL TO
+    {0x2212, "\x81\x7C"},  // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS
+    {0x301C, "\x81\x60"},  // WAVE DASH -> FULLWIDTH TILDE
+};
+
+// From-Unicode callback: a character without a code page 932 form (an
+// unassigned one, a character outside the BMP, a lone surrogate) becomes its
+// look-alike or one "?".
+void SubstituteLookAlike(const void* /*context*/, UConverterFromUnicodeArgs* args,
+                         const UChar* /*codeUnits*/, int32_t /*length*/, UChar32 codePoint,
+                         UConverterCallbackReason reason, UErrorCode* error) {
+  if (reason > UCNV_IRREGULAR) return;  // reset, close or clone: nothing to write
+  const char* bytes = "?";
+  for (const LookAlike& entry : kLookAlikes) {
+    if (entry.codePoint == codePoint) bytes = entry.bytes;
+  }
+  *error = U_ZERO_ERROR;
+  ucnv_cbFromUWriteBytes(args, bytes, static_cast<int32_t>(std::char_traits<char>::length(bytes)),
+                         0, error);
+}
+
+// One code page 932 converter per thread, opened on first use: opening one
+// per call would cost more than most conversions of a page line.
+class Converter {
+ public:
+  Converter() {
+    UErrorCode error = U_ZERO_ERROR;
+    handle_ = ucnv_open(kCodePage932, &error);
+    if (U_FAILURE(error))
+      throw std::runtime_error(std::string("cannot open the code page 932 converter: ") +
+                               u_errorName(error));
+    ucnv_setFromUCallBack(handle_, SubstituteLookAlike, nullptr, nullptr, nullptr, &error);
+    if (U_FAILURE(error)) {
+      ucnv_close(handle_);
+      throw std::runtime_error(std::string("cannot set up the code page 932 converter: ") +
+                               u_errorName(error));
+    }
+  }
+  ~Converter() { ucnv_close(handle_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  UConverter* handle() const { return handle_; }
+
+ private:
+  UConverter* handle_ = nullptr;
+};
+
+UConverter* ThreadConverter() {
+  thread_local Converter converter;
+  return converter.handle();
+}
+
+void CheckIcu(UErrorCode error, const char* what) {
+  if (U_FAILURE(error)) throw std::runtime_error(std::string(what) + ": " + u_errorName(error));
+}
+
+std::string EncodeCodePage932(std::u16string_view text) {
+  if (text.empty()) return {};
+  // Each UTF-16 unit gives at most two bytes (a look-alike included).
+  std::string result(text.size() * 2, '\0');
+  UErrorCode error = U_ZERO_ERROR;
+  const int32_t length =
+      ucnv_fromUChars(ThreadConverter(), result.data(), static_cast<int32_t>(result.size()),
+                      text.data(), static_cast<int32_t>(text.size()), &error);
+  if (error == U_STRING_NOT_TERMINATED_WARNING) error = U_ZERO_ERROR;
+  CheckIcu(error, "code page 932 encoding failed");
+  result.resize(static_cast<std::size_t>(length));
+  return result;
+}
+
+// UTF-8 to UTF-16; a malformed sequence becomes U+FFFD.
+std::u16string DecodeUTF8Lenient(std::string_view text) {
+  std::u16string result(text.size(), u'\0');  // never more units than bytes
+  int32_t length = 0;
+  UErrorCode error = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(result.data(), static_cast<int32_t>(result.size()), &length, text.data(),
+                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &error);
+  if (error == U_STRING_NOT_TERMINATED_WARNING) error = U_ZERO_ERROR;
+  CheckIcu(error, "UTF-8 decoding failed");
+  result.resize(static_cast<std::size_t>(length));
+  return result;
+}
+
+// Replaces a base character followed by non-spacing marks with the
+// precomposed character where Unicode defines one ("か" + U+3099 -> "が").
+// Only such pairs change: unlike full NFC, singletons such as U+2126 and the
+// CJK compatibility ideographs stay as they are.
+std::u16string ComposeMarks(std::u16string_view text) {
+  UErrorCode error = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(error);
+  CheckIcu(error, "cannot load the Unicode composition data");
+  const int32_t size = static_cast<int32_t>(text.size());
+  std::u16string result;
+  result.reserve(text.size());
+  int32_t i = 0;
+  while (i < size) {
+    UChar32 base;
+    U16_NEXT(text.data(), i, size, base);
+    while (i < size) {
+      int32_t next = i;
+      UChar32 mark;
+      U16_NEXT(text.data(), next, size, mark);
+      if (u_charType(mark) != U_NON_SPACING_MARK) break;
+      const UChar32 composite = nfc->composePair(base, mark);
+      if (composite < 0) break;
+      base = composite;
+      i = next;
+    }
+    UChar units[U16_MAX_LENGTH];
+    int32_t count = 0;
+    U16_APPEND_UNSAFE(units, count, base);
+    result.append(units, static_cast<std::size_t>(count));
+  }
+  return result;
+}
+
+bool IsContinuationByte(unsigned char byte) {
+  return byte >= 0x80 && byte <= 0xBF;
+}
+
+// Byte-by-byte decoding of one- to three-byte forms. A form whose later
+// bytes are not continuation bytes or that is cut off at the end fails the
+// whole text (false). Four-byte forms are read as the shorter ones.
+bool DecodeUTF8Strict(std::string_view text, std::u16string& units) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      units.push_back(lead);
+      ++i;
+      continue;
+    }
+    const std::size_t extra = (lead & 0x20) == 0 ? 1 : 2;
+    if (i + extra >= text.size()) return false;
+    char16_t unit = (lead & 0x20) == 0 ? (lead & 0x3F) : (lead & 0x0F);
+    for (std::size_t k = 1; k <= extra; ++k) {
+      const auto byte = static_cast<unsigned char>(text[i + k]);
+      if (!IsContinuationByte(byte)) return false;
+      unit = static_cast<char16_t>((unit << 6) | (byte & 0x3F));
+    }
+    units.push_back(unit);
+    i += extra + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string UTF8ToAnsi(std::string_view text, int /*codePage*/) {
+  if (text.empty()) return {};
+  return EncodeCodePage932(ComposeMarks(DecodeUTF8Lenient(text)));
+}
+
+std::string StrictUTF8ToAnsi(std::string_view text) {
+  std::u16string units;
+  units.reserve(text.size());
+  if (!DecodeUTF8Strict(text, units)) return {};
+  return EncodeCodePage932(units);
+}
+
+std::u16string AnsiToUTF16(std::string_view text) {
+  if (text.empty()) return {};
+  std::u16string result(text.size() + 1, u'\0');  // never more units than bytes
+  UErrorCode error = U_ZERO_ERROR;
+  const int32_t length =
+      ucnv_toUChars(ThreadConverter(), result.data(), static_cast<int32_t>(result.size()),
+                    text.data(), static_cast<int32_t>(text.size()), &error);
+  CheckIcu(error, "code page 932 decoding failed");
+  result.resize(static_cast<std::size_t>(length));
+  return result;
+}
+
+std::string AnsiToUTF8(std::string_view text) {
+  const std::u16string units = AnsiToUTF16(text);
+  if (units.empty()) return {};
+  std::string result(units.size() * 3, '\0');  // a BMP unit needs at most three bytes
+  int32_t length = 0;
+  UErrorCode error = U_ZERO_ERROR;
+  u_strToUTF8WithSub(result.data(), static_cast<int32_t>(result.size()), &length, units.data(),
+                     static_cast<int32_t>(units.size()), 0xFFFD, nullptr, &error);
+  if (error == U_STRING_NOT_TERMINATED_WARNING) error = U_ZERO_ERROR;
+  CheckIcu(error, "UTF-8 encoding failed");
+  result.resize(static_cast<std::size_t>(length));
+  return result;
+}
+
+std::string UTF16ToAnsi(std::u16string_view text) {
+  return EncodeCodePage932(text);
+}
+
+}  // namespace gleanory

@@ -1,0 +1,209 @@
+#include "site/Download.h"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string_view>
+
+namespace gleanory {
+
+const char kUserAgent[] =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:80.0) Gecko/20100101 Firefox/80.0";
+
+const char kRequestHeaderBlock[] =
+    "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"
+    "Accept-Language: ja-JP\r\n"
+    "Connection: Keep-Alive\r\n"
+    "Accept-Encoding: none\r\n";
+static_assert(sizeof(kRequestHeaderBlock) - 1 == 144, "the request header block is 144 bytes");
+
+namespace {
+
+// The body is cut into pieces of this size, counted from its first byte.
+constexpr std::size_t kPieceBytes = 300;
+
+// Sets libcurl up once per process; thread-safe through the static's
+// initialisation. Global state is left for the process's end to release.
+bool CurlReady() {
+  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return ready;
+}
+
+struct EasyDeleter {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
+
+// Removes a stored page; unlike std::filesystem::remove it never takes an
+// (empty) folder of that name with it.
+void RemovePage(const std::filesystem::path& path) {
+  ::unlink(path.c_str());
+}
+
+// The lines of the header block as libcurl wants them: one entry each,
+// without CR LF. Entries replace libcurl's own headers of the same name.
+HeaderList RequestHeaders() {
+  HeaderList list;
+  std::string_view block = kRequestHeaderBlock;
+  while (!block.empty()) {
+    const auto end = block.find("\r\n");
+    const std::string line(block.substr(0, end));
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (grown == nullptr) return nullptr;
+    list.release();
+    list.reset(grown);
+    block.remove_prefix(end + 2);
+  }
+  return list;
+}
+
+// Receives the body as libcurl delivers it and stores it piece by piece:
+// each piece of 300 bytes is written up to, not including, its first zero
+// byte. Pieces are counted over the whole body, so the file is the same
+// however the data arrive.
+class BodyFile {
+ public:
+  BodyFile(std::filesystem::path path, std::uint64_t maxBytes)
+      : path_(std::move(path)), maxBytes_(maxBytes) {}
+
+  // False when the body has grown past the cap: the transfer is abandoned.
+  bool Take(const char* data, std::size_t size) {
+    if (size > maxBytes_ - received_) return false;  // received_ never passes the cap
+    while (size > 0) {
+      const std::size_t inPiece = received_ % kPieceBytes;
+      if (inPiece == 0) pieceCut_ = false;
+      const std::size_t length = std::min(size, kPieceBytes - inPiece);
+      if (!pieceCut_) {
+        const void* zero = std::memchr(data, 0, length);
+        Store(data, zero != nullptr ? static_cast<const char*>(zero) - data : length);
+        pieceCut_ = zero != nullptr;
+      }
+      received_ += length;
+      data += length;
+      size -= length;
+    }
+    return true;
+  }
+
+  // Ends a complete body: an empty body still gives an (empty) file; a file
+  // that could not be created or written completely is not left behind.
+  void Finish() {
+    Store(nullptr, 0);  // opens the file if no byte has come
+    if (file_ != nullptr && std::fclose(file_.release()) != 0) failed_ = true;
+    if (failed_) Discard();
+  }
+
+  // Ends an incomplete body: the partial file is removed.
+  void Discard() {
+    file_.reset();
+    RemovePage(path_);
+  }
+
+ private:
+  // Opens the file on the first call; after a failure the body goes nowhere.
+  void Store(const char* data, std::size_t size) {
+    if (failed_) return;
+    if (file_ == nullptr) {
+      file_.reset(std::fopen(path_.c_str(), "wb"));
+      if (file_ == nullptr) {
+        failed_ = true;
+        return;
+      }
+    }
+    if (size > 0 && std::fwrite(data, 1, size, file_.get()) != size) failed_ = true;
+  }
+
+  std::filesystem::path path_;
+  std::uint64_t maxBytes_;
+  std::uint64_t received_ = 0;
+  bool pieceCut_ = false;  // the current piece has met its zero byte
+  bool failed_ = false;    // the file could not be created or written
+  std::unique_ptr<std::FILE, FileCloser> file_;
+};
+
+std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* target) {
+  const std::size_t length = size * count;
+  return static_cast<BodyFile*>(target)->Take(data, length) ? length : 0;
+}
+
+// Sets every option of one request. False when libcurl refuses one.
+bool Configure(CURL* easy, const std::string& url, const curl_slist* headers,
+               const DownloadOptions& options, BodyFile& body) {
+  bool ok = true;
+  auto set = [&](CURLoption option, auto value) {
+    ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
+  };
+  set(CURLOPT_URL, url.c_str());
+  set(CURLOPT_USERAGENT, kUserAgent);
+  set(CURLOPT_HTTPHEADER, headers);
+  // The header block is an HTTP/1.1 block ("Connection" has no place in HTTP/2).
+  set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  // Direct connection: no proxy, whatever the environment says.
+  set(CURLOPT_PROXY, "");
+  set(CURLOPT_NOPROXY, "*");
+  // libcurl keeps no page cache, so every page comes from the server.
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, options.maxRedirects);
+  set(CURLOPT_PROTOCOLS_STR, "https,http");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "https,http");
+  set(CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+  set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+  set(CURLOPT_LOW_SPEED_TIME, options.stallSeconds);
+  set(CURLOPT_NOSIGNAL, 1L);
+  // The extra bundle takes the place of the default CA file; the system's
+  // certificate folder (CURLOPT_CAPATH, left at its default) still applies,
+  // so the system's authorities stay trusted alongside it.
+  if (!options.caFile.empty()) set(CURLOPT_CAINFO, options.caFile.c_str());
+  set(CURLOPT_WRITEFUNCTION, &ReceiveBody);
+  set(CURLOPT_WRITEDATA, static_cast<void*>(&body));
+  return ok;
+}
+
+}  // namespace
+
+bool DownloadToFile(const std::string& url, const std::filesystem::path& path,
+                    const DownloadOptions& options) {
+  RemovePage(path);
+  if (!CurlReady()) return false;
+  const EasyHandle easy(curl_easy_init());
+  const HeaderList headers = RequestHeaders();
+  if (easy == nullptr || headers == nullptr) return false;
+  BodyFile body(path, options.maxBodyBytes);
+  if (!Configure(easy.get(), url, headers.get(), options, body) ||
+      curl_easy_perform(easy.get()) != CURLE_OK) {
+    body.Discard();
+    return false;
+  }
+  body.Finish();
+  return true;
+}
+
+std::vector<std::string> LoadLines(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  text.resize(std::min(text.size(), text.find('\0')));
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.size(), text.find_first_of("\r\n", start));
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;
+  }
+  return lines;
+}
+
+}  // namespace gleanory
