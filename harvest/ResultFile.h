@@ -38,7 +38,7 @@ class ResultFile {
   void Close();
 
  private:
-  void WriteLine(std::string_view line);
+  void WriteBytes(std::string_view bytes);
   std::FILE* file_ = nullptr;
 };
 
