@@ -4,8 +4,15 @@
 // engine over UTF-16 text. Positions are 1-based code-unit indexes; lengths
 // are in code units.
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "regex/REGroupData.h"
+#include "regex/REOptions.h"
 
 class EQuilRegExp : public std::runtime_error {
  public:
@@ -20,19 +27,66 @@ class EQuilRegExpRuntime : public EQuilRegExp {
   using EQuilRegExp::EQuilRegExp;
 };
 
+class TQuilRegExp;
+class TRECode;
+class TREMatchEngine;
+class TRELoopStateList;
+class TREStateList;
+class TREBinCode;
+
 class TGroup {
  public:
+  TGroup(TQuilRegExp* owner, std::u16string name, int subExpressionStart);
+
   int GetIndex() const;
   int GetLength() const;
   std::u16string GetStrings() const;
   bool GetSuccess() const;
+  // The group's pattern text, from after its "(" to its ")", trailing white
+  // space removed.
+  std::u16string GetSubExpression() const;
+  const std::u16string& GetName() const { return FName; }
+
+  TRECaptureCollection& Captures() { return FCaptures; }
+  const TRECaptureCollection& Captures() const { return FCaptures; }
+  void SetSubExpressionEnd(int end) { FSubExpressionEnd = end; }
+
+ private:
+  TQuilRegExp* FOwner;
+  std::u16string FName;
+  TRECaptureCollection FCaptures;
+  int FSubExpressionStart;  // pattern index after the "("
+  int FSubExpressionEnd;    // pattern index of the ")"
 };
 
 class TGroupCollection {
  public:
+  explicit TGroupCollection(TQuilRegExp* owner);
+  ~TGroupCollection();
+  TGroupCollection(const TGroupCollection&) = delete;
+  TGroupCollection& operator=(const TGroupCollection&) = delete;
+
   TGroup& GetItems(int index);
   TGroup& GetNames(const std::u16string& name);
   int Count() const;
+
+  // Adds a group (its number is the count before the call); a non-empty name
+  // is entered in the name table.
+  int Add(const std::u16string& name, int subExpressionStart);
+  // Drops every group but group 0.
+  void CutToWholeMatch();
+  // The first group registered under name, or -1.
+  int IndexOfName(const std::u16string& name) const;
+  // The first group of that name whose capture took part, or -1.
+  int IndexOfMatchedName(const std::u16string& name) const;
+  // Every group capture back to one empty capture.
+  void ResetCaptures();
+
+ private:
+  TQuilRegExp* FOwner;
+  std::vector<std::unique_ptr<TGroup>> FItems;
+  std::array<TREHashItem*, kREHashBuckets> FBuckets{};
+  std::vector<std::unique_ptr<TREHashItem>> FHashItems;
 };
 
 class TQuilRegExp {
@@ -43,14 +97,83 @@ class TQuilRegExp {
   TQuilRegExp& operator=(const TQuilRegExp&) = delete;
 
   void SetExpression(const std::u16string& expression);
+  // Options by index: 0 ignore case, 1 multi-line, 2 named groups only,
+  // 3 single line, 4 extended, 5 ignore width, 6 ignore kana, 7 automatic
+  // callouts; any other index acts as 6.
   bool GetOptions(int index) const;
   void SetOptions(int index, bool value);
+  TREOptions GetOptionSet() const { return FOptions; }
+  void SetOptionSet(TREOptions options);
+  bool GetDefineCharClassLegacy() const;
+  void SetDefineCharClassLegacy(bool value);
+  // True when both width and kana are ignored; the setter sets both.
+  bool GetIgnoreZenHan() const;
+  void SetIgnoreZenHan(bool value);
+
   void Compile();
+  void SetInputString(const std::u16string& input);
   bool Exec(const std::u16string& input);
   bool ExecNext();
   bool ExecPos(int start = 1, int length = 0);
   int GetGroupCount() const;
   TGroupCollection& Groups();
+  std::u16string GetGroupNameFromIndex(int index);
+  int GetIndexFromGroupName(const std::u16string& name) const;
+  // Called after every successful search, before the search returns.
+  void SetOnMatch(std::function<void(TQuilRegExp&)> onMatch) { FOnMatch = std::move(onMatch); }
 
   static std::u16string GetVersion();  // "2.6.2"
+  // Does pattern match somewhere in input, under exactly these options
+  // (plus named groups only)?
+  static bool RegIsMatch(const std::u16string& pattern, const std::u16string& input,
+                         TREOptions options);
+  // On a match, strings receives the text of every group from 0 on (empty
+  // for a group that did not take part); strings is cleared first.
+  static bool RegMatch(const std::u16string& pattern, const std::u16string& input,
+                       std::vector<std::u16string>& strings, TREOptions options);
+
+ private:
+  friend class TGroup;
+  friend class TRECode;
+  friend class TREParser;
+  friend class TRENFA;
+  friend class TREMatchEngine;
+
+  void SetOption(TREOption option, bool value);
+  bool SearchAt(const char16_t* p);
+
+  std::unique_ptr<TREMatchEngine> FMatchEngine;
+  TRECode* FCode = nullptr;
+  std::vector<std::unique_ptr<TRECode>> FCodeList;
+  std::vector<std::unique_ptr<TREBinCode>> FBinCodeList;
+  bool FCompiled = false;
+  const char16_t* FTextTopP = nullptr;
+  const char16_t* FTextEndP = nullptr;
+  const char16_t* FSearchTopP = nullptr;
+  const char16_t* FSearchEndP = nullptr;
+  TGroupCollection FGroups;
+  std::unique_ptr<TRELoopStateList> FLoopState;
+  int FMinMatchLength = 0;
+  int FMaxMatchLength = 0;
+  std::u16string FInputString;
+  std::u16string FExpression;
+  TREOptions FOptions = QuilRegExpDefaultOptions;
+  std::unique_ptr<TREStateList> FStateList;
+  int FEntryState = -1;
+  int FExitState = -1;
+  std::function<void(TQuilRegExp&)> FOnMatch;
+  const char16_t* FMatchStartP = nullptr;
+  const char16_t* FMatchEndP = nullptr;
+  bool FInputSet = false;
+  bool FNewInput = false;
+  bool FSuccess = false;
+  int FStartPos = 1;
+  int FSearchLength = 0;
+  int FAttemptPos = 0;
+  int FMarkIndex = -1;
+  int FErrorIndex = -1;
 };
+
+bool RegIsMatch(const std::u16string& pattern, const std::u16string& input, TREOptions options);
+bool RegMatch(const std::u16string& pattern, const std::u16string& input,
+              std::vector<std::u16string>& strings, TREOptions options);

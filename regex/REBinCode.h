@@ -1,0 +1,22 @@
+#pragma once
+
+// Inner node of the code tree: an operator with its operands.
+
+#include <string>
+
+#include "regex/RECode.h"
+
+class TREBinCode final : public TRECode {
+ public:
+  TREBinCode(TQuilRegExp* owner, TREOperator op, TRECode* left, TRECode* right)
+      : TRECode(owner), Operator(op), Left(left), Right(right) {}
+
+  TREOperator Operator;
+  TRECode* Left;
+  TRECode* Right;
+  int GroupIndex = 0;
+  int Min = 0;
+  int Max = 0;
+  TRELoopKind LoopKind = lkGreedy;
+  std::u16string GroupName;
+};

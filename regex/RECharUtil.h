@@ -1,0 +1,61 @@
+#pragma once
+
+// Code-unit and code-point helpers of the engine: surrogates, line breaks,
+// and the folding that makes comparisons ignore letter case and kana kind.
+
+#include <cstdint>
+#include <string>
+
+#include "regex/RETypes.h"
+
+constexpr bool REIsHighSurrogate(char32_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool REIsLowSurrogate(char32_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+constexpr bool REIsSurrogate(char32_t c) {
+  return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// U+000A..U+000D, U+0085, U+2028 and U+2029.
+constexpr bool IsLineBreak(char32_t c) {
+  return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// The code point at p (a surrogate pair read as one when both halves lie
+// before end); units receives the code units it takes.
+inline char32_t REReadCodePoint(const char16_t* p, const char16_t* end, int& units) {
+  const char32_t c = *p;
+  if (REIsHighSurrogate(c) && p + 1 < end && REIsLowSurrogate(p[1])) {
+    units = 2;
+    return 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(p[1]) - 0xDC00);
+  }
+  units = 1;
+  return c;
+}
+
+// Appends a code point as one or two code units.
+void REAppendCodePoint(std::u16string& text, char32_t c);
+
+// Simple upper-case form of every BMP code unit (surrogates map to
+// themselves), computed once per process.
+const char16_t* REUpperCaseTable();
+
+// The folded form of a code point under the comparison options: upper case
+// with coIgnoreCase, katakana for hiragana with coIgnoreKana.
+char32_t REFoldCodePoint(char32_t c, TRECompareOptions options);
+
+// The folded form of text, code point by code point.
+std::u16string REFoldText(const std::u16string& text, TRECompareOptions options);
+
+// Does the subject at p (not reaching past end) hold text, which is stored
+// folded under options? length receives the code units of the subject
+// taken.
+bool REMatchText(const char16_t* p, const char16_t* end, const std::u16string& text,
+                 TRECompareOptions options, int& length);
+
+// Every BMP code unit whose folded form is the given folded code unit
+// under coIgnoreCase (the unit itself first); empty when the unit is a
+// surrogate.
+std::u16string RECaseVariants(char16_t folded);

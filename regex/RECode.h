@@ -1,0 +1,148 @@
+#pragma once
+
+// Pattern items: the base class of every item and the leaf items of the
+// core syntax (characters, literal runs, ".", and the anchors).
+
+#include <string>
+
+#include "regex/QuilRegExpW.h"
+#include "regex/RETypes.h"
+
+class TRECode {
+ public:
+  explicit TRECode(TQuilRegExp* owner) : FRegExp(owner) {}
+  virtual ~TRECode() = default;
+  TRECode(const TRECode&) = delete;
+  TRECode& operator=(const TRECode&) = delete;
+
+  // Code units the item spans in the pattern's terms.
+  virtual int GetLength() const { return 1; }
+  // Characters the item spans: 0 for zero-width items, -1 when not fixed.
+  virtual int GetCharLength() const { return 1; }
+  // Does the item match at p? length receives the code units taken. Never
+  // true at the search end unless the item is zero-width.
+  virtual bool IsEqual(const char16_t* p, int& length) const;
+  // Takes as many repetitions as possible from p (p moves past them); true
+  // if isStar or at least one was taken.
+  virtual bool ExecRepeat(const char16_t*& p, bool isStar) const;
+  // Takes at least min and at most max repetitions from p; false (p
+  // unchanged) if fewer than min match.
+  virtual bool ExecRepeat(const char16_t*& p, int min, int max) const;
+  // The end of the repetition before the one ending at p, for giving back
+  // one repetition of a run that began at runStart.
+  virtual const char16_t* StepBack(const char16_t* runStart, const char16_t* p) const;
+
+ protected:
+  const char16_t* SearchTop() const { return FRegExp->FSearchTopP; }
+  const char16_t* SearchEnd() const { return FRegExp->FSearchEndP; }
+
+  TQuilRegExp* FRegExp;
+};
+
+// A run of characters compared under the comparison options of its place;
+// the text is stored folded under them.
+class TRELiteralCode : public TRECode {
+ public:
+  TRELiteralCode(TQuilRegExp* owner, const std::u16string& text, TREOptions options);
+
+  int GetLength() const override { return static_cast<int>(FText.size()); }
+  int GetCharLength() const override { return FCharLength; }
+  bool IsEqual(const char16_t* p, int& length) const override;
+  const char16_t* StepBack(const char16_t* runStart, const char16_t* p) const override;
+
+  const std::u16string& Text() const { return FText; }
+  TRECompareOptions CompareOptions() const { return FCompareOptions; }
+
+ private:
+  std::u16string FText;
+  TRECompareOptions FCompareOptions;
+  int FCharLength;
+};
+
+// One character (a surrogate pair for a code point above U+FFFF).
+class TRECharCode final : public TRELiteralCode {
+ public:
+  TRECharCode(TQuilRegExp* owner, char32_t c, TREOptions options);
+  bool ExecRepeat(const char16_t*& p, bool isStar) const override;
+  using TRELiteralCode::ExecRepeat;
+};
+
+// ".": one code unit that is not a line break, or any code unit in
+// single-line mode.
+class TREAnyCharCode final : public TRECode {
+ public:
+  TREAnyCharCode(TQuilRegExp* owner, TREOptions options);
+  bool IsEqual(const char16_t* p, int& length) const override;
+  bool ExecRepeat(const char16_t*& p, bool isStar) const override;
+  using TRECode::ExecRepeat;
+  const char16_t* StepBack(const char16_t* runStart, const char16_t* p) const override;
+
+ private:
+  bool FSingleLine;
+};
+
+// Zero-width items share this base.
+class TREZeroWidthCode : public TRECode {
+ public:
+  using TRECode::TRECode;
+  int GetLength() const override { return 0; }
+  int GetCharLength() const override { return 0; }
+  bool IsEqual(const char16_t* p, int& length) const final;
+  // Does the position p satisfy the item?
+  virtual bool IsAt(const char16_t* p) const = 0;
+};
+
+// "^": the start of the search range, or after a line break in multi-line
+// mode.
+class TRELineHeadCode final : public TREZeroWidthCode {
+ public:
+  TRELineHeadCode(TQuilRegExp* owner, TREOptions options);
+  bool IsAt(const char16_t* p) const override;
+
+ private:
+  bool FMultiLine;
+};
+
+// "$": the end of the search range or before a final line break, or before
+// any line break in multi-line mode.
+class TRELineTailCode final : public TREZeroWidthCode {
+ public:
+  TRELineTailCode(TQuilRegExp* owner, TREOptions options);
+  bool IsAt(const char16_t* p) const override;
+
+ private:
+  bool FMultiLine;
+};
+
+// "\A": the start of the search range.
+class TRETextHeadCode final : public TREZeroWidthCode {
+ public:
+  using TREZeroWidthCode::TREZeroWidthCode;
+  bool IsAt(const char16_t* p) const override { return p == SearchTop(); }
+};
+
+// "\Z": the end of the search range, or before line breaks that run to it.
+class TRETextTailCode final : public TREZeroWidthCode {
+ public:
+  using TREZeroWidthCode::TREZeroWidthCode;
+  bool IsAt(const char16_t* p) const override;
+};
+
+// "\z": the end of the search range.
+class TRETextEndCode final : public TREZeroWidthCode {
+ public:
+  using TREZeroWidthCode::TREZeroWidthCode;
+  bool IsAt(const char16_t* p) const override { return p == SearchEnd(); }
+};
+
+// "\b" (or "\B" when negated): a change between word and non-word
+// characters.
+class TREBoundaryCode final : public TREZeroWidthCode {
+ public:
+  TREBoundaryCode(TQuilRegExp* owner, bool negative, TREOptions options);
+  bool IsAt(const char16_t* p) const override;
+
+ private:
+  bool FNegative;
+  bool FLegacy;
+};

@@ -1,0 +1,492 @@
+#include "regex/RELex.h"
+
+#include <algorithm>
+
+#include "regex/QuilRegExpConst.h"
+#include "regex/QuilRegExpW.h"
+#include "regex/RECharUtil.h"
+
+namespace {
+
+bool IsDigit(char16_t c) {
+  return c >= '0' && c <= '9';
+}
+bool IsOctalDigit(char16_t c) {
+  return c >= '0' && c <= '7';
+}
+bool IsBoundSpace(char16_t c) {
+  return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+}
+
+int HexValue(char16_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Digit values above this are only compared against limits, never used.
+constexpr int kNumberCap = 1000000;
+
+}  // namespace
+
+void RERaiseCompileError(const std::u16string& pattern, std::string_view message, int tokenStart,
+                         int errorPos) {
+  const int length = static_cast<int>(pattern.size());
+  const int cut = std::clamp(errorPos + 1, 0, length);
+  std::string token;
+  if (tokenStart < cut)
+    token = REToUtf8(std::u16string_view(pattern).substr(tokenStart, cut - tokenStart)) + "...";
+  const std::u16string_view whole(pattern);
+  throw EQuilRegExpCompile(REFormatMessage(message, token) + "; " + REToUtf8(whole.substr(0, cut)) +
+                           " <-- " + REToUtf8(whole.substr(cut)));
+}
+
+TRELex::TRELex(const std::u16string& pattern, TREOptions options) : FPattern(pattern) {
+  FState.Options = options;
+}
+
+void TRELex::Error(std::string_view message, int tokenStart) const {
+  RERaiseCompileError(FPattern, message, tokenStart, FState.P - 1);
+}
+
+char16_t TRELex::Peek(int offset) const {
+  const int at = FState.P + offset;
+  return at < Length() ? FPattern[at] : u'\0';
+}
+
+char32_t TRELex::ReadCodePoint() {
+  int units = 0;
+  const char16_t* p = FPattern.data() + FState.P;
+  const char32_t c = REReadCodePoint(p, FPattern.data() + FPattern.size(), units);
+  FState.P += units;
+  return c;
+}
+
+TRELexToken TRELex::Next() {
+  TRELexToken token;
+  token.Options = FState.Options;
+  switch (FState.Context) {
+    case ctCharClass:
+    case ctNegativeCharClass:
+      token.Start = FState.P;
+      return LexClass(token);
+    case ctNormal:
+    case ctQuote:
+      break;
+  }
+  if (FState.Options.Contains(roExtended)) {
+    while (!AtEnd() && IsBoundSpace(Peek())) ++FState.P;
+  }
+  token.Start = FState.P;
+  return LexNormal(token);
+}
+
+TRELexToken TRELex::LexNormal(TRELexToken token) {
+  if (AtEnd()) {
+    token.Kind = tkEnd;
+    return token;
+  }
+  const char16_t c = Peek();
+  switch (c) {
+    case '$':
+      token.Kind = tkLTail;
+      break;
+    case ')':
+      token.Kind = tkRPar;
+      break;
+    case '*':
+      token.Kind = tkStar;
+      token.Max = kREOpenBound;
+      break;
+    case '+':
+      token.Kind = tkPlus;
+      token.Min = 1;
+      token.Max = kREOpenBound;
+      break;
+    case '.':
+      token.Kind = tkDot;
+      break;
+    case '?':
+      token.Kind = tkQuest;
+      token.Max = 1;
+      break;
+    case '^':
+      token.Kind = tkLHead;
+      break;
+    case '|':
+      token.Kind = tkUnion;
+      break;
+    case '\\':
+      ++FState.P;
+      return LexEscape(token);
+    case '(':
+      ++FState.P;
+      return LexGroupOpener(token);
+    case '[':
+      ++FState.P;
+      if (Peek() == ':' && IsPosixClassAhead(FState.P)) {
+        FState.P += 1;
+        Error(sPosixClassSupportedOnlyClass, token.Start);
+      }
+      if (Peek() == '^') {
+        ++FState.P;
+        token.Kind = tkNegativeCharClassFirst;
+        FState.Context = ctNegativeCharClass;
+      } else {
+        token.Kind = tkCharClassFirst;
+        FState.Context = ctCharClass;
+      }
+      FState.ClassFirst = true;
+      return token;
+    case '{':
+      if (IsDigit(Peek(1))) return LexBound(token);
+      [[fallthrough]];
+    default:
+      token.Kind = tkChar;
+      token.Char = ReadCodePoint();
+      return token;
+  }
+  ++FState.P;
+  return token;
+}
+
+TRELexToken TRELex::LexGroupOpener(TRELexToken token) {
+  const char16_t next = Peek();
+  if (next == '?' && Peek(1) == ':') {
+    FState.P += 2;
+    token.Kind = tkLPar;
+  } else if (next == '?' && Peek(1) == ')') {
+    FState.P += 2;
+    token.Kind = tkEmpty;
+  } else if (next == '?' || next == '*') {
+    // Extended constructs are not supported by this engine build.
+    FState.P = std::min(FState.P + 2, Length());
+    Error(sNotRecognized, token.Start);
+  } else if (FState.Options.Contains(roNamedGroupOnly)) {
+    token.Kind = tkLPar;
+  } else {
+    token.Kind = tkGroupBegin;
+    ++FState.GroupCount;
+  }
+  return token;
+}
+
+// "[:" opens a POSIX class when a ":]" follows before the next "]".
+bool TRELex::IsPosixClassAhead(int colonAt) const {
+  for (int at = colonAt + 1; at < Length(); ++at) {
+    if (FPattern[at] == ']') return false;
+    if (FPattern[at] == ':' && at + 1 < Length() && FPattern[at + 1] == ']') return true;
+  }
+  return false;
+}
+
+int TRELex::ReadBoundNumber(const TRELexToken& token) {
+  int value = 0;
+  while (IsDigit(Peek())) {
+    value = std::min(value * 10 + (Peek() - '0'), kNumberCap);
+    ++FState.P;
+  }
+  if (value > kREOpenBound) Error(sQuantifierIsTooLarge, token.Start);
+  return value;
+}
+
+TRELexToken TRELex::LexBound(TRELexToken token) {
+  ++FState.P;  // "{"
+  token.Kind = tkBound;
+  token.Min = ReadBoundNumber(token);
+  token.Max = token.Min;
+  if (Peek() == ',' && !AtEnd()) {
+    ++FState.P;
+    while (!AtEnd() && IsBoundSpace(Peek())) ++FState.P;
+    if (IsDigit(Peek())) {
+      token.Max = ReadBoundNumber(token);
+      if (token.Max < token.Min) Error(sCantDoMaxLessMin, token.Start);
+    } else {
+      token.Max = kREOpenBound;
+    }
+  }
+  if (AtEnd() || Peek() != '}') {
+    if (!AtEnd()) ++FState.P;
+    Error(sUnmatchedCurlyBracket, token.Start);
+  }
+  ++FState.P;
+  return token;
+}
+
+char32_t TRELex::ReadOctal(int maxDigits) {
+  char32_t value = 0;
+  for (int i = 0; i < maxDigits && IsOctalDigit(Peek()) && !AtEnd(); ++i) {
+    value = value * 8 + (Peek() - '0');
+    ++FState.P;
+  }
+  return value;
+}
+
+char32_t TRELex::ReadHex(const TRELexToken& token) {
+  char32_t value = 0;
+  if (Peek() == '{' && !AtEnd()) {
+    ++FState.P;
+    int digits = 0;
+    while (!AtEnd() && Peek() != '}') {
+      const int digit = HexValue(Peek());
+      ++FState.P;
+      if (digit < 0)
+        Error(digits == 0 ? sHexDigitIsRequired : sMissingRightBraceOnEscx, token.Start);
+      if (++digits > 6) Error(sMissingRightBraceOnEscx, token.Start);
+      value = value * 16 + static_cast<char32_t>(digit);
+    }
+    if (AtEnd()) Error(sMissingRightBraceOnEscx, token.Start);
+    ++FState.P;  // "}"
+    if (digits == 0) Error(sHexDigitIsRequired, token.Start);
+    if (value >= 0x110000) Error(sCodePointRangeOver, token.Start);
+    return value;
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (AtEnd()) Error(sHexDigitIsRequired, token.Start);
+    const int digit = HexValue(Peek());
+    ++FState.P;
+    if (digit < 0) Error(sHexDigitIsRequired, token.Start);
+    value = value * 16 + static_cast<char32_t>(digit);
+  }
+  return value;
+}
+
+char32_t TRELex::ReadControl(const TRELexToken& token) {
+  if (AtEnd()) Error(sInvalidEscapeCharacterSyntax, token.Start);
+  char32_t x = Peek();
+  ++FState.P;
+  if (x == '\\') {
+    // A backslash as the control letter is written twice.
+    const bool doubled = !AtEnd() && Peek() == '\\';
+    if (!AtEnd()) ++FState.P;
+    if (!doubled) Error(sInvalidEscapeCharacterSyntax, token.Start);
+  }
+  if (x >= 'a' && x <= 'z') x -= 0x20;
+  if (x < 0x40 || x > 0x5F) Error(sInvalidEscapeCharacterSyntax, token.Start);
+  return x ^ 0x40;
+}
+
+bool TRELex::LexCharEscape(char16_t c, TRELexToken& token) {
+  token.Kind = tkChar;
+  switch (c) {
+    case 'a':
+      token.Char = 0x07;
+      return true;
+    case 'e':
+      token.Char = 0x1B;
+      return true;
+    case 'f':
+      token.Char = 0x0C;
+      return true;
+    case 'n':
+      token.Char = 0x0A;
+      return true;
+    case 'r':
+      token.Char = 0x0D;
+      return true;
+    case 't':
+      token.Char = 0x09;
+      return true;
+    case 'c':
+      token.Char = ReadControl(token);
+      return true;
+    case 'x':
+      token.Char = ReadHex(token);
+      return true;
+    case '0':
+      token.Char = ReadOctal(2);
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+// The token of a shorthand class escape, or tkEnd.
+TREToken ShorthandToken(char16_t c) {
+  switch (c) {
+    case 'd':
+      return tkDigitChar;
+    case 'D':
+      return tkNEDigitChar;
+    case 'w':
+      return tkWordChar;
+    case 'W':
+      return tkNEWordChar;
+    case 's':
+      return tkSpaceChar;
+    case 'S':
+      return tkNESpaceChar;
+    case 'h':
+      return tkHorizontalSpaceChar;
+    case 'H':
+      return tkNEHorizontalSpaceChar;
+    case 'v':
+      return tkVerticalSpaceChar;
+    case 'V':
+      return tkNEVerticalSpaceChar;
+    default:
+      return tkEnd;
+  }
+}
+
+}  // namespace
+
+TRELexToken TRELex::LexEscape(TRELexToken token) {
+  if (AtEnd()) Error(sRegExpNotCompleted, token.Start);
+  const char16_t c = Peek();
+  ++FState.P;
+  if (LexCharEscape(c, token)) return token;
+  if (const TREToken shorthand = ShorthandToken(c); shorthand != tkEnd) {
+    token.Kind = shorthand;
+    return token;
+  }
+  switch (c) {
+    case 'A':
+      token.Kind = tkTHead;
+      return token;
+    case 'Z':
+      token.Kind = tkTTail;
+      return token;
+    case 'z':
+      token.Kind = tkTTailEnd;
+      return token;
+    case 'b':
+      token.Kind = tkWordBoundary;
+      return token;
+    case 'B':
+      token.Kind = tkNEWordBoundary;
+      return token;
+    case 'R':
+      token.Kind = tkLineBreak;
+      return token;
+    case 'X':
+    case 'p':
+    case 'P':
+    case 'G':
+    case 'K':
+    case 'g':
+    case 'k':
+    case 'Q':
+    case 'E':
+    case 'N':
+      // Unicode properties, combining sequences, references and quoting
+      // are not supported by this engine build.
+      Error(sNotRecognized, token.Start);
+    default:
+      break;
+  }
+  if (c >= '1' && c <= '9') {
+    // A number up to 9, or up to the groups opened so far plus one, is a
+    // back-reference; otherwise the digits are read again as octal.
+    const int digitsStart = FState.P - 1;
+    int value = c - '0';
+    while (IsDigit(Peek()) && !AtEnd()) {
+      value = std::min(value * 10 + (Peek() - '0'), kNumberCap);
+      ++FState.P;
+    }
+    if (value <= 9 || value <= FState.GroupCount + 1) Error(sNotRecognized, token.Start);
+    FState.P = digitsStart;
+    token.Kind = tkChar;
+    if (IsOctalDigit(c)) {
+      token.Char = ReadOctal(3);
+    } else {
+      token.Char = c;
+      ++FState.P;
+    }
+    return token;
+  }
+  --FState.P;
+  token.Kind = tkChar;
+  token.Char = ReadCodePoint();
+  return token;
+}
+
+TRELexToken TRELex::LexClass(TRELexToken token) {
+  if (AtEnd()) {
+    FState.P = Length();
+    Error(sUnmatchedBigPar, token.Start);
+  }
+  const bool first = FState.ClassFirst;
+  FState.ClassFirst = false;
+  const char16_t c = Peek();
+  if (c == ']') {
+    const bool literal = Peek(1) == ']' && FState.P + 1 < Length();
+    if (!literal && !(first && FState.Context == ctNegativeCharClass)) {
+      ++FState.P;
+      FState.Context = ctNormal;
+      token.Kind = tkCharClassEnd;
+      return token;
+    }
+    ++FState.P;
+    token.Kind = tkChar;
+    token.Char = ']';
+    return LexRange(token);
+  }
+  if (c == '[' && Peek(1) == ':' && IsPosixClassAhead(FState.P + 1)) {
+    FState.P += 2;
+    // POSIX classes are not supported by this engine build.
+    Error(sNotRecognized, token.Start);
+  }
+  if (c == '\\') {
+    ++FState.P;
+    token = LexClassEscape(token);
+    return token.Kind == tkChar ? LexRange(token) : token;
+  }
+  token.Kind = tkChar;
+  token.Char = ReadCodePoint();
+  return LexRange(token);
+}
+
+TRELexToken TRELex::LexClassEscape(TRELexToken token) {
+  if (AtEnd()) Error(sRegExpNotCompleted, token.Start);
+  const char16_t c = Peek();
+  ++FState.P;
+  if (LexCharEscape(c, token)) return token;
+  if (const TREToken shorthand = ShorthandToken(c); shorthand != tkEnd) {
+    token.Kind = shorthand;
+    return token;
+  }
+  if (c >= '1' && c <= '7') {
+    --FState.P;
+    token.Char = ReadOctal(3);
+    return token;
+  }
+  if (c == 'p' || c == 'P') {
+    // Unicode properties are not supported by this engine build.
+    Error(sNotRecognized, token.Start);
+  }
+  // Every other escaped character stands for itself, "\b" and the other
+  // letters of assertions included.
+  --FState.P;
+  token.Kind = tkChar;
+  token.Char = ReadCodePoint();
+  return token;
+}
+
+TRELexToken TRELex::LexRange(TRELexToken token) {
+  const int dash = FState.P;
+  if (Peek() != '-' || dash + 1 >= Length()) return token;
+  const char16_t next = FPattern[dash + 1];
+  if (next == ']' || (next == '[' && Peek(2) == ':')) return token;
+  FState.P = dash + 1;
+  char32_t last = 0;
+  if (next == '\\') {
+    ++FState.P;
+    const TRELexToken end = LexClassEscape(token);
+    if (end.Kind != tkChar) {
+      // "-" before a class escape is a member itself.
+      FState.P = dash;
+      return token;
+    }
+    last = end.Char;
+  } else {
+    last = ReadCodePoint();
+  }
+  if (last < token.Char) Error(sInvalideBigParRange, token.Start);
+  token.Kind = tkRangeChar;
+  token.To = last;
+  return token;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// The lexer: turns the pattern into tokens one at a time. The parser can
+// save the lexer's state and return to it, which gives it look-ahead.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "regex/RETypes.h"
+
+struct TRELexToken {
+  TREToken Kind = tkEnd;
+  char32_t Char = 0;  // tkChar; From of tkRangeChar
+  char32_t To = 0;    // tkRangeChar
+  int Min = 0;        // quantifiers
+  int Max = 0;
+  int Start = 0;  // pattern index of the token's first code unit
+  TREOptions Options;
+};
+
+class TRELex {
+ public:
+  struct TState {
+    int P = 0;
+    TREContextKind Context = ctNormal;
+    TREOptions Options;
+    int GroupCount = 0;
+    bool ClassFirst = false;
+  };
+
+  TRELex(const std::u16string& pattern, TREOptions options);
+
+  TRELexToken Next();
+  TState Save() const { return FState; }
+  void Restore(const TState& state) { FState = state; }
+  void PushOptions() { FOptionStack.push_back(FState.Options); }
+  void PopOptions() {
+    FState.Options = FOptionStack.back();
+    FOptionStack.pop_back();
+  }
+  // Raises EQuilRegExpCompile with message, the token starting at
+  // tokenStart and the lexer's position.
+  [[noreturn]] void Error(std::string_view message, int tokenStart) const;
+
+ private:
+  bool AtEnd() const { return FState.P >= Length(); }
+  int Length() const { return static_cast<int>(FPattern.size()); }
+  char16_t Peek(int offset = 0) const;
+  char32_t ReadCodePoint();
+  bool IsPosixClassAhead(int colonAt) const;
+
+  TRELexToken LexNormal(TRELexToken token);
+  TRELexToken LexGroupOpener(TRELexToken token);
+  TRELexToken LexBound(TRELexToken token);
+  int ReadBoundNumber(const TRELexToken& token);
+  TRELexToken LexEscape(TRELexToken token);
+  TRELexToken LexClass(TRELexToken token);
+  TRELexToken LexClassEscape(TRELexToken token);
+  TRELexToken LexRange(TRELexToken token);
+  // The common single-character escapes (control characters, "\c", "\x",
+  // octal "\0"); false when c is none of them.
+  bool LexCharEscape(char16_t c, TRELexToken& token);
+  char32_t ReadOctal(int maxDigits);
+  char32_t ReadHex(const TRELexToken& token);
+  char32_t ReadControl(const TRELexToken& token);
+
+  const std::u16string& FPattern;
+  TState FState;
+  std::vector<TREOptions> FOptionStack;
+};
+
+// Raises EQuilRegExpCompile: the message with the token text (from
+// tokenStart up to and including the code unit at errorPos, followed by
+// "..." when not empty), then "; " and the pattern with " <-- " after the
+// code unit at errorPos.
+[[noreturn]] void RERaiseCompileError(const std::u16string& pattern, std::string_view message,
+                                      int tokenStart, int errorPos);

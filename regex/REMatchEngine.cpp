@@ -1,0 +1,451 @@
+#include "regex/REMatchEngine.h"
+
+#include "regex/QuilRegExpConst.h"
+#include "regex/QuilRegExpW.h"
+#include "regex/RECharUtil.h"
+#include "regex/RECode.h"
+
+namespace {
+
+// The code units a literal's text can begin with in the subject; empty
+// when they cannot be listed cheaply.
+std::u16string LeadUnits(const TRELiteralCode& literal) {
+  const char16_t first = literal.Text().front();
+  switch (literal.CompareOptions()) {
+    case 0:
+      return std::u16string(1, first);
+    case coIgnoreCase: {
+      std::u16string units = RECaseVariants(first);
+      return units.size() <= 4 ? units : std::u16string();
+    }
+    default:
+      return {};
+  }
+}
+
+// The first position from p before end holding one of units, or null.
+const char16_t* ScanUnits(const std::u16string& units, const char16_t* p, const char16_t* end) {
+  if (units.size() == 1) {
+    const char16_t c = units[0];
+    for (; p < end; ++p) {
+      if (*p == c) return p;
+    }
+    return nullptr;
+  }
+  if (units.size() == 2) {
+    const char16_t a = units[0];
+    const char16_t b = units[1];
+    for (; p < end; ++p) {
+      if (*p == a || *p == b) return p;
+    }
+    return nullptr;
+  }
+  for (; p < end; ++p) {
+    if (units.find(*p) != std::u16string::npos) return p;
+  }
+  return nullptr;
+}
+
+// Can one of the transitions from t on be taken at p?
+bool CanStart(const TRENFAState* t, const char16_t* p) {
+  for (; t != nullptr; t = t->Next) {
+    int length = 0;
+    if (t->Probe == nullptr || t->Probe->IsEqual(p, length)) return true;
+  }
+  return false;
+}
+
+const TRELiteralCode* AsLiteral(const TRECode* code) {
+  return dynamic_cast<const TRELiteralCode*>(code);
+}
+
+// The last literal on the path that every match takes from the entry
+// state (groups, single items and loops are stepped over; an alternation
+// ends the walk).
+const TRELiteralCode* RequiredLiteral(const TRENFAState* t) {
+  const TRELiteralCode* last = nullptr;
+  for (int steps = 0; t != nullptr && t->Next == nullptr && steps < 100000; ++steps) {
+    switch (t->Kind) {
+      case nkChar:
+        last = AsLiteral(t->Code);
+        t = t->TransitFirst;
+        break;
+      case nkNormal:
+      case nkEmpty:
+      case nkGroupBegin:
+      case nkGroupEnd:
+      case nkStar:
+      case nkPlus:
+      case nkBound:
+        t = t->TransitFirst;
+        break;
+      case nkLoop:
+        t = t->TransitFirst->TransitFirst;  // past the loop's exit
+        break;
+      default:
+        return last;
+    }
+  }
+  return last;
+}
+
+}  // namespace
+
+void TREMatchEngine::Prepare() {
+  FEntry = FOwner.FStateList->First(FOwner.FEntryState);
+  FEntryProbe = FEntry->Next == nullptr ? FEntry->Probe : nullptr;
+  FLead = {};
+  FRequired = {};
+  if (const TRELiteralCode* lead = AsLiteral(FEntryProbe)) FLead = {lead, LeadUnits(*lead)};
+  if (const TRELiteralCode* required = RequiredLiteral(FEntry);
+      required != nullptr && required != FLead.Literal) {
+    FRequired = {required, LeadUnits(*required)};
+    if (FRequired.Units.empty()) FRequired = {};
+  }
+  const int groups = FOwner.FGroups.Count();
+  FCaptures.clear();
+  for (int g = 0; g < groups; ++g)
+    FCaptures.push_back(&FOwner.FGroups.GetItems(g).Captures().Current());
+  FCaptureSaved.assign(groups, 0);
+  FLoopSaved.assign(FOwner.FLoopState->Count(), 0);
+  FStack.Clear();
+}
+
+bool TREMatchEngine::Contains(const TLiteralScan& scan, const char16_t* p,
+                              const char16_t* end) const {
+  for (; (p = ScanUnits(scan.Units, p, end)) != nullptr; ++p) {
+    int length = 0;
+    if (scan.Literal->IsEqual(p, length)) return true;
+  }
+  return false;
+}
+
+bool TREMatchEngine::Match(const char16_t* p) {
+  FOwner.FMarkIndex = -1;
+  FOwner.FErrorIndex = -1;
+  const char16_t* const end = FOwner.FSearchEndP;
+  if (p > end || end - p < FOwner.FMinMatchLength) return false;
+  const std::size_t length = static_cast<std::size_t>(FOwner.FTextEndP - FOwner.FTextTopP);
+  const int memoCount = FOwner.FStateList->MemoCount();
+  if (!FMemo.Fits(length, memoCount)) FMemo.Reset(length, memoCount);
+  FMemo.Clear();
+  if (FRequired.Literal != nullptr && !Contains(FRequired, p, end)) return false;
+  for (const char16_t* q = p;;) {
+    if (FLead.Literal != nullptr && !FLead.Units.empty()) {
+      q = ScanUnits(FLead.Units, q, end);
+      if (q == nullptr) return false;
+    }
+    if (Attempt(q)) return true;
+    if (q >= end) return false;
+    q += (REIsHighSurrogate(*q) && q + 1 < end && REIsLowSurrogate(q[1])) ? 2 : 1;
+  }
+}
+
+bool TREMatchEngine::Attempt(const char16_t* q) {
+  int length = 0;
+  if (FEntryProbe != nullptr && !FEntryProbe->IsEqual(q, length)) return false;
+  FOwner.FGroups.ResetCaptures();
+  FStack.Clear();
+  ++FGeneration;
+  TRECapture& whole = *FCaptures[0];
+  whole.StartP = q;
+  whole.StartPBuf = q;
+  FOwner.FAttemptPos = static_cast<int>(q - FOwner.FTextTopP) + 1;
+  return Run(FEntry, q);
+}
+
+bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
+  for (;;) {
+    while (t != nullptr) {
+      if (t->Next != nullptr && t->Kind != nkLoopExit) PushAlternative(t->Next, p);
+      switch (t->Kind) {
+        case nkChar:
+        case nkNormal: {
+          int length = 0;
+          if (!t->Code->IsEqual(p, length)) {
+            t = nullptr;
+            break;
+          }
+          p += length;
+          t = t->TransitFirst;
+          break;
+        }
+        case nkEmpty:
+          t = t->TransitFirst;
+          break;
+        case nkGroupBegin:
+          GroupBegin(t->GroupIndex, p);
+          t = t->TransitFirst;
+          break;
+        case nkGroupEnd:
+          GroupEnd(t->GroupIndex, p);
+          t = t->TransitFirst;
+          break;
+        case nkEnd: {
+          TRECapture& whole = *FCaptures[0];
+          whole.Success = true;
+          whole.StartP = whole.StartPBuf;
+          whole.EndP = p;
+          return true;
+        }
+        case nkStar:
+        case nkPlus:
+        case nkBound:
+          t = StepRepeat(t, p);
+          break;
+        case nkLoop:
+          t = StepLoopEntry(t);
+          break;
+        case nkLoopExit:
+          t = StepLoopExit(t, p);
+          break;
+        case nkLoopEnd:
+          t = StepLoopEnd(t);
+          break;
+        default:
+          // The compiler generates no other kind in this engine build.
+          throw EQuilRegExpRuntime(REFormatMessage(sNotRecognized, ""));
+      }
+    }
+    if (!Backtrack(t, p)) return false;
+  }
+}
+
+bool TREMatchEngine::Backtrack(const TRENFAState*& t, const char16_t*& p) {
+  while (!FStack.Empty()) {
+    TREBackTrackEntry& entry = FStack.Top();
+    switch (entry.Kind) {
+      case TREEntryKind::Capture: {
+        TRECapture& capture = *FCaptures[entry.Index];
+        capture.StartP = entry.P;
+        capture.StartPBuf = entry.Low;
+        capture.EndP = entry.EndP;
+        capture.Success = entry.Success;
+        FCaptureSaved[entry.Index] = 0;
+        FStack.Pop();
+        break;
+      }
+      case TREEntryKind::Loop: {
+        TRELoopStateItem& loop = (*FOwner.FLoopState)[entry.Index];
+        loop.Count = entry.Count;
+        loop.LastP = entry.P;
+        loop.Barrier = entry.Barrier;
+        FLoopSaved[entry.Index] = 0;
+        FStack.Pop();
+        break;
+      }
+      case TREEntryKind::Barrier:
+        FStack.Pop();
+        break;
+      case TREEntryKind::Tried:
+        FMemo.Insert(static_cast<std::size_t>(entry.P - FOwner.FTextTopP),
+                     entry.Transition->MemoIndex);
+        FStack.Pop();
+        break;
+      case TREEntryKind::Resume:
+        t = entry.Transition;
+        p = entry.P;
+        FStack.Pop();
+        ++FGeneration;
+        if (Remember(t, p)) return true;
+        break;
+      case TREEntryKind::CommitExit: {
+        const TRENFAState* exit = entry.Transition;
+        p = entry.P;
+        FStack.Pop();
+        ++FGeneration;
+        FStack.Cut((*FOwner.FLoopState)[exit->LoopIndex].Barrier);
+        t = exit->TransitFirst;
+        return true;
+      }
+      case TREEntryKind::Backoff: {
+        // Give back one repetition at a time, skipping ends where what
+        // follows cannot begin.
+        const TRENFAState* repeat = entry.Transition;
+        const TRENFAState* target = repeat->TransitFirst;
+        const char16_t* const low = entry.Low;
+        const char16_t* q = entry.P;
+        bool found = false;
+        while (q > low && !found) {
+          q = repeat->Code->StepBack(low, q);
+          found = CanStart(target, q);
+        }
+        if (!found) {
+          FStack.Pop();
+          break;
+        }
+        if (q > low) {
+          entry.P = q;
+        } else {
+          FStack.Pop();
+        }
+        ++FGeneration;
+        t = target;
+        p = q;
+        if (Remember(t, p)) return true;
+        break;
+      }
+    }
+  }
+  return false;
+}
+
+const TRENFAState* TREMatchEngine::StepRepeat(const TRENFAState* t, const char16_t*& p) {
+  const TRECode* item = t->Code;
+  const char16_t* low = p;
+  int length = 0;
+  switch (t->Kind) {
+    case nkPlus:
+      if (!item->IsEqual(p, length)) return nullptr;
+      p += length;
+      low = p;
+      if (length > 0) item->ExecRepeat(p, true);
+      break;
+    case nkBound:
+      if (!item->ExecRepeat(p, t->Min, t->Min)) return nullptr;
+      low = p;
+      item->ExecRepeat(p, 0, t->Max - t->Min);
+      break;
+    default:
+      item->ExecRepeat(p, true);
+      break;
+  }
+  if (t->LoopKind != lkPossessive && p > low) {
+    TREBackTrackEntry& entry = FStack.Push();
+    entry.Kind = TREEntryKind::Backoff;
+    entry.Transition = t;
+    entry.P = p;
+    entry.Low = low;
+    ++FGeneration;
+  }
+  return t->TransitFirst;
+}
+
+const TRENFAState* TREMatchEngine::StepLoopEntry(const TRENFAState* t) {
+  TrailLoop(t->LoopIndex);
+  TRELoopStateItem& loop = (*FOwner.FLoopState)[t->LoopIndex];
+  loop.Count = 0;
+  loop.LastP = nullptr;
+  if (t->LoopKind == lkPossessive) {
+    loop.Barrier = FStack.Size();
+    FStack.Push().Kind = TREEntryKind::Barrier;
+  }
+  return t->TransitFirst;
+}
+
+// At the loop's decision point, between iterations.
+const TRENFAState* TREMatchEngine::StepLoopExit(const TRENFAState* t, const char16_t* p) {
+  TRELoopStateItem& loop = (*FOwner.FLoopState)[t->LoopIndex];
+  const TRENFAState* body = t->Next;
+  const TRENFAState* exit = t->TransitFirst;
+  if (loop.Count < t->Min) {
+    TrailLoop(t->LoopIndex);
+    loop.LastP = p;
+    return body;
+  }
+  // Past the least count, an iteration that took no text ends the loop:
+  // another would do the same.
+  if ((loop.Count > 0 && loop.LastP == p) || loop.Count >= t->LoopLimit) {
+    if (t->LoopKind == lkPossessive) FStack.Cut(loop.Barrier);
+    return exit;
+  }
+  TrailLoop(t->LoopIndex);
+  loop.LastP = p;
+  switch (t->LoopKind) {
+    case lkReluctant:
+      // Fewer iterations first: the rest of the pattern, and one more
+      // iteration should it fail. When the rest cannot even begin here, the
+      // next iteration follows at once.
+      if (!CanStart(exit, p)) return body;
+      if (CanStart(body, p)) PushResume(TREEntryKind::Resume, body, p);
+      return exit;
+    case lkPossessive:
+      // Should this iteration fail, the loop ends here for good, whether or
+      // not the rest can follow.
+      PushResume(TREEntryKind::CommitExit, t, p);
+      return body;
+    default:
+      if (CanStart(exit, p)) PushResume(TREEntryKind::Resume, exit, p);
+      return body;
+  }
+}
+
+const TRENFAState* TREMatchEngine::StepLoopEnd(const TRENFAState* t) {
+  TrailLoop(t->LoopIndex);
+  ++(*FOwner.FLoopState)[t->LoopIndex].Count;
+  return t->TransitFirst;
+}
+
+void TREMatchEngine::GroupBegin(int group, const char16_t* p) {
+  TrailCapture(group);
+  TRECapture& capture = *FCaptures[group];
+  if (capture.StartP == nullptr) capture.StartP = p;
+  capture.StartPBuf = p;
+}
+
+void TREMatchEngine::GroupEnd(int group, const char16_t* p) {
+  TrailCapture(group);
+  TRECapture& capture = *FCaptures[group];
+  if (capture.StartPBuf == nullptr) return;
+  capture.Success = true;
+  capture.StartP = capture.StartPBuf;
+  capture.EndP = p;
+}
+
+void TREMatchEngine::PushResume(TREEntryKind kind, const TRENFAState* t, const char16_t* p) {
+  TREBackTrackEntry& entry = FStack.Push();
+  entry.Kind = kind;
+  entry.Transition = t;
+  entry.P = p;
+  ++FGeneration;
+}
+
+// Leaves the first alternative that can be taken at p for backtracking;
+// the ones after it are reached when it is taken.
+void TREMatchEngine::PushAlternative(const TRENFAState* t, const char16_t* p) {
+  for (; t != nullptr; t = t->Next) {
+    int length = 0;
+    if (t->Probe == nullptr || t->Probe->IsEqual(p, length)) {
+      PushResume(TREEntryKind::Resume, t, p);
+      return;
+    }
+  }
+}
+
+void TREMatchEngine::TrailCapture(int group) {
+  if (FCaptureSaved[group] == FGeneration) return;
+  FCaptureSaved[group] = FGeneration;
+  const TRECapture& capture = *FCaptures[group];
+  TREBackTrackEntry& entry = FStack.Push();
+  entry.Kind = TREEntryKind::Capture;
+  entry.Index = group;
+  entry.P = capture.StartP;
+  entry.Low = capture.StartPBuf;
+  entry.EndP = capture.EndP;
+  entry.Success = capture.Success;
+}
+
+void TREMatchEngine::TrailLoop(int index) {
+  if (FLoopSaved[index] == FGeneration) return;
+  FLoopSaved[index] = FGeneration;
+  const TRELoopStateItem& loop = (*FOwner.FLoopState)[index];
+  TREBackTrackEntry& entry = FStack.Push();
+  entry.Kind = TREEntryKind::Loop;
+  entry.Index = index;
+  entry.P = loop.LastP;
+  entry.Count = loop.Count;
+  entry.Barrier = loop.Barrier;
+}
+
+// Restarting t at p is pointless when an earlier restart there failed in
+// every way; otherwise the restart goes ahead, with a note below it that
+// records the failure should everything after it fail.
+bool TREMatchEngine::Remember(const TRENFAState* t, const char16_t* p) {
+  if (t->MemoIndex < 0) return true;
+  if (FMemo.Contains(static_cast<std::size_t>(p - FOwner.FTextTopP), t->MemoIndex)) return false;
+  TREBackTrackEntry& entry = FStack.Push();
+  entry.Kind = TREEntryKind::Tried;
+  entry.Transition = t;
+  entry.P = p;
+  return true;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// The matcher: tries start positions one after another and walks the state
+// graph from each with an explicit backtracking stack. Nothing recurses in
+// C++ while matching, whatever the subject's length or the repetition
+// counts.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "regex/REBackTrack.h"
+
+class TQuilRegExp;
+class TRECode;
+class TRELiteralCode;
+
+class TREMatchEngine {
+ public:
+  explicit TREMatchEngine(TQuilRegExp& owner) : FOwner(owner) {}
+  // Takes in a freshly compiled state graph.
+  void Prepare();
+  // Searches from p to the end of the search range; on success group 0
+  // holds the match.
+  bool Match(const char16_t* p);
+
+ private:
+  // What a match must begin with or contain, found once per compile; none
+  // of it changes which match is found, it only skips hopeless work.
+  struct TLiteralScan {
+    const TRELiteralCode* Literal = nullptr;
+    std::u16string Units;  // the code units its text can begin with in the subject
+  };
+
+  bool Attempt(const char16_t* q);
+  bool Run(const TRENFAState* t, const char16_t* p);
+  bool Backtrack(const TRENFAState*& t, const char16_t*& p);
+  const TRENFAState* StepRepeat(const TRENFAState* t, const char16_t*& p);
+  const TRENFAState* StepLoopEntry(const TRENFAState* t);
+  const TRENFAState* StepLoopExit(const TRENFAState* t, const char16_t* p);
+  const TRENFAState* StepLoopEnd(const TRENFAState* t);
+  void GroupBegin(int group, const char16_t* p);
+  void GroupEnd(int group, const char16_t* p);
+
+  void PushResume(TREEntryKind kind, const TRENFAState* t, const char16_t* p);
+  void PushAlternative(const TRENFAState* t, const char16_t* p);
+  void TrailCapture(int group);
+  void TrailLoop(int loop);
+  bool Remember(const TRENFAState* t, const char16_t* p);
+  bool Contains(const TLiteralScan& scan, const char16_t* p, const char16_t* end) const;
+
+  TQuilRegExp& FOwner;
+  TREBackTrackStack FStack;
+  TREMatchExplosionState FMemo;
+  // Each capture and loop state is saved on the stack at most once between
+  // two choice points: FGeneration counts choice points pushed and taken,
+  // and a saved generation equal to it means "already saved".
+  std::uint64_t FGeneration = 0;
+  std::vector<std::uint64_t> FCaptureSaved;
+  std::vector<std::uint64_t> FLoopSaved;
+  std::vector<TRECapture*> FCaptures;
+  const TRENFAState* FEntry = nullptr;
+  const TRECode* FEntryProbe = nullptr;
+  TLiteralScan FLead;
+  TLiteralScan FRequired;
+};

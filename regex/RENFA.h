@@ -1,0 +1,105 @@
+#pragma once
+
+// The state graph: numbered states, each with a list of transitions that
+// carry the pattern items, generated from the code tree.
+
+#include <deque>
+#include <vector>
+
+#include "regex/RETypes.h"
+
+class TQuilRegExp;
+class TRECode;
+
+// One transition. Transitions leaving the same state form a list through
+// Next; the transition added last is first in the list and tried first.
+struct TRENFAState {
+  TRENFAKind Kind = nkNormal;
+  const TRECode* Code = nullptr;
+  int TransitTo = -1;
+  TRENFAState* Next = nullptr;
+  int GroupIndex = 0;  // innermost enclosing group, or the group of a group transition
+  int Min = 0;
+  int Max = 0;
+  TRELoopKind LoopKind = lkGreedy;
+  int ExtendTo = -1;  // loop entry: the loop's end state; loop exit: the loop's entry state
+  bool InBranch = false;
+  int LoopIndex = -1;
+
+  // Derived once the graph is complete, for the matcher.
+  const TRENFAState* TransitFirst = nullptr;  // first transition of TransitTo
+  // An item that must match where this transition is taken (null when none
+  // is known); a cheap test that the transition can lead anywhere there.
+  const TRECode* Probe = nullptr;
+  int LoopLimit = 0;  // loop exit: the most iterations allowed
+  // Index in the memo of tried backtracking restarts, or -1 when restarts
+  // of this transition are not remembered (inside counted or possessive
+  // loops, where their outcome depends on more than the position).
+  int MemoIndex = -1;
+};
+
+class TREStateList {
+ public:
+  int AddState();
+  // A new transition, put at the head of the state's list.
+  TRENFAState* AddTransition(int from, TRENFAKind kind, int to);
+  const TRENFAState* First(int state) const { return FFirst[state]; }
+  int MemoCount() const { return FMemoCount; }
+  // Derives the matcher's fields of every transition.
+  void Finish();
+
+ private:
+  std::vector<TRENFAState*> FFirst;
+  std::deque<TRENFAState> FTransitions;
+  std::vector<bool> FRemembered;
+  int FMemoCount = 0;
+
+  friend class TRENFA;
+};
+
+// Iteration state of one general loop.
+struct TRELoopStateItem {
+  int Count = 0;
+  const char16_t* LastP = nullptr;  // where the current iteration began
+  int Barrier = -1;                 // possessive loop: stack index of its barrier entry
+};
+
+class TRELoopStateList {
+ public:
+  int Add() {
+    FItems.emplace_back();
+    return static_cast<int>(FItems.size()) - 1;
+  }
+  TRELoopStateItem& operator[](int index) { return FItems[index]; }
+  int Count() const { return static_cast<int>(FItems.size()); }
+
+ private:
+  std::vector<TRELoopStateItem> FItems;
+};
+
+// Least and greatest match length in characters (-1: no bound).
+struct TREMatchLenStateRec {
+  int Min = 0;
+  int Max = 0;
+};
+
+class TRENFA {
+ public:
+  explicit TRENFA(TQuilRegExp& owner) : FOwner(owner) {}
+  // Builds the owner's state list, entry and exit states, loop states and
+  // match lengths from the code tree.
+  void Build(const TRECode* root);
+
+ private:
+  struct TContext {
+    int GroupIndex = 0;
+    bool InBranch = false;
+    bool Unremembered = false;
+  };
+
+  TREMatchLenStateRec Generate(const TRECode* node, int from, int to, TContext context);
+  TRENFAState* Add(int from, TRENFAKind kind, int to, const TContext& context);
+
+  TQuilRegExp& FOwner;
+  TREStateList* FStates = nullptr;
+};

@@ -1,0 +1,274 @@
+#include "regex/REParser.h"
+
+#include <memory>
+
+#include "regex/QuilRegExpConst.h"
+#include "regex/REBinCode.h"
+#include "regex/RECharClass.h"
+#include "regex/RECharUtil.h"
+
+namespace {
+
+bool IsQuantifier(TREToken kind) {
+  return kind == tkQuest || kind == tkStar || kind == tkPlus || kind == tkBound;
+}
+
+bool EndsTerm(TREToken kind) {
+  return kind == tkEnd || kind == tkUnion || kind == tkRPar;
+}
+
+// Items that match the empty text at one position only and so cannot be
+// repeated ("^" and "$" can).
+bool IsUnrepeatable(const TRECode* item) {
+  return dynamic_cast<const TRETextHeadCode*>(item) != nullptr ||
+         dynamic_cast<const TRETextTailCode*>(item) != nullptr ||
+         dynamic_cast<const TRETextEndCode*>(item) != nullptr ||
+         dynamic_cast<const TREBoundaryCode*>(item) != nullptr;
+}
+
+}  // namespace
+
+TREParser::TREParser(TQuilRegExp& owner) : FOwner(owner), FLex(owner.FExpression, owner.FOptions) {}
+
+template <class T, class... Args>
+T* TREParser::NewCode(Args&&... args) {
+  auto code = std::make_unique<T>(&FOwner, std::forward<Args>(args)...);
+  T* result = code.get();
+  FOwner.FCodeList.push_back(std::move(code));
+  return result;
+}
+
+TREBinCode* TREParser::NewBin(TREOperator op, TRECode* left, TRECode* right) {
+  auto code = std::make_unique<TREBinCode>(&FOwner, op, left, right);
+  TREBinCode* result = code.get();
+  FOwner.FBinCodeList.push_back(std::move(code));
+  return result;
+}
+
+TRECode* TREParser::Parse() {
+  if (FOwner.FOptions.Contains(roAutoCallout)) {
+    // Callouts are not supported by this engine build.
+    RERaiseCompileError(FOwner.FExpression, sNotRecognized, 0, -1);
+  }
+  NextToken();
+  TRECode* root = RegExpr();
+  if (FToken.Kind != tkEnd) Error(FToken.Kind == tkRPar ? sUnmatchedSmallPar : sRegExpNotCompleted);
+  return root;
+}
+
+TRECode* TREParser::RegExpr() {
+  TRECode* result = Term();
+  while (FToken.Kind == tkUnion) {
+    NextToken();
+    TRECode* right = Term();
+    result = NewBin(opUnion, result, right);
+  }
+  return result;
+}
+
+TRECode* TREParser::Term() {
+  if (EndsTerm(FToken.Kind)) return NewBin(opEmply, nullptr, nullptr);
+  TRECode* result = Factor();
+  while (!EndsTerm(FToken.Kind)) {
+    TRECode* right = Factor();
+    result = NewBin(opConcat, result, right);
+  }
+  return result;
+}
+
+TRECode* TREParser::Factor() {
+  TRECode* item = Primary();
+  if (!IsQuantifier(FToken.Kind)) {
+    if (item == nullptr) Error(sNotRecognized);
+    return item;
+  }
+  if (item == nullptr) Error(sNothingToRepeat);
+  return Quantify(item);
+}
+
+TRECode* TREParser::Quantify(TRECode* item) {
+  if (IsUnrepeatable(item)) Error(sLoopOfLengthZeroCannotSpecified);
+  const TRELexToken quantifier = FToken;
+  NextToken();
+  TRELoopKind kind = lkGreedy;
+  if (FToken.Kind == tkQuest) {
+    kind = lkReluctant;
+    NextToken();
+  } else if (FToken.Kind == tkPlus) {
+    kind = lkPossessive;
+    NextToken();
+  }
+  const bool single = dynamic_cast<TREBinCode*>(item) == nullptr;
+  const bool notLazy = kind != lkReluctant;
+  TREOperator op = opLoop;
+  TRELoopKind loopKind = kind;
+  switch (quantifier.Kind) {
+    case tkStar:
+      if (notLazy && dynamic_cast<TREAnyCharCode*>(item) != nullptr) {
+        op = opStar;
+        // A possessive ".*+" keeps its kind: it must not give anything back.
+        loopKind = kind == lkPossessive ? lkPossessive : lkAny;
+      } else if (single && kind == lkGreedy && FCaptureDepth == 0) {
+        op = opStar;
+      }
+      break;
+    case tkPlus:
+      if (single && notLazy) op = opPlus;
+      break;
+    case tkBound:
+      if (single && notLazy) op = opBound;
+      break;
+    default:
+      break;  // "?" is always a general loop
+  }
+  TREBinCode* node = NewBin(op, item, nullptr);
+  node->Min = quantifier.Min;
+  node->Max = quantifier.Max;
+  node->LoopKind = loopKind;
+  return node;
+}
+
+TRECode* TREParser::Primary() {
+  const TREOptions options = FToken.Options;
+  TRECode* item = nullptr;
+  switch (FToken.Kind) {
+    case tkChar:
+      return LiteralRun();
+    case tkCharClassFirst:
+    case tkNegativeCharClassFirst:
+      return CharClass();
+    case tkLPar:
+      return Group(false);
+    case tkGroupBegin:
+      return Group(true);
+    case tkEmpty:
+      item = NewBin(opEmply, nullptr, nullptr);
+      break;
+    case tkDot:
+      item = NewCode<TREAnyCharCode>(options);
+      break;
+    case tkLHead:
+      item = NewCode<TRELineHeadCode>(options);
+      break;
+    case tkLTail:
+      item = NewCode<TRELineTailCode>(options);
+      break;
+    case tkTHead:
+      item = NewCode<TRETextHeadCode>();
+      break;
+    case tkTTail:
+      item = NewCode<TRETextTailCode>();
+      break;
+    case tkTTailEnd:
+      item = NewCode<TRETextEndCode>();
+      break;
+    case tkWordBoundary:
+    case tkNEWordBoundary:
+      item = NewCode<TREBoundaryCode>(FToken.Kind == tkNEWordBoundary, options);
+      break;
+    case tkLineBreak:
+      item = NewCode<TRELineBreakCharCode>();
+      break;
+    default:
+      item = Shorthand(FToken.Kind, options);
+      if (item == nullptr) return nullptr;
+      break;
+  }
+  NextToken();
+  return item;
+}
+
+TRECode* TREParser::Shorthand(TREToken kind, TREOptions options) {
+  switch (kind) {
+    case tkWordChar:
+    case tkNEWordChar:
+      return NewCode<TREWordCharCode>(kind == tkNEWordChar, options);
+    case tkDigitChar:
+    case tkNEDigitChar:
+      return NewCode<TREDigitCharCode>(kind == tkNEDigitChar, options);
+    case tkSpaceChar:
+    case tkNESpaceChar:
+      return NewCode<TRESpaceCharCode>(kind == tkNESpaceChar, options);
+    case tkHorizontalSpaceChar:
+    case tkNEHorizontalSpaceChar:
+      return NewCode<TREHorizontalSpaceCharCode>(kind == tkNEHorizontalSpaceChar);
+    case tkVerticalSpaceChar:
+    case tkNEVerticalSpaceChar:
+      return NewCode<TREVerticalSpaceCharCode>(kind == tkNEVerticalSpaceChar);
+    default:
+      return nullptr;
+  }
+}
+
+// Characters written one after another under the same options form one
+// literal item, except that a character directly followed by a quantifier
+// stays alone ("abc*" is "ab" then "c*").
+TRECode* TREParser::LiteralRun() {
+  const TREOptions options = FToken.Options;
+  const char32_t first = FToken.Char;
+  std::u16string text;
+  REAppendCodePoint(text, first);
+  int count = 1;
+  for (;;) {
+    NextToken();
+    if (FToken.Kind != tkChar || FToken.Options != options) break;
+    const TRELex::TState saved = FLex.Save();
+    const TREToken after = FLex.Next().Kind;
+    FLex.Restore(saved);
+    if (IsQuantifier(after)) break;
+    REAppendCodePoint(text, FToken.Char);
+    ++count;
+  }
+  if (count == 1) return NewCode<TRECharCode>(first, options);
+  return NewCode<TRELiteralCode>(text, options);
+}
+
+TRECode* TREParser::CharClass() {
+  const TREOptions options = FToken.Options;
+  auto charClass =
+      std::make_unique<TRECharClassCode>(&FOwner, FToken.Kind == tkNegativeCharClassFirst, options);
+  NextToken();
+  while (FToken.Kind != tkCharClassEnd) {
+    if (FToken.Kind == tkChar) {
+      charClass->Add(FToken.Char);
+    } else if (FToken.Kind == tkRangeChar) {
+      charClass->Add(FToken.Char, FToken.To);
+    } else {
+      const TRECode* item = Shorthand(FToken.Kind, options);
+      if (item == nullptr) Error(sInvalidCharactorClass);
+      charClass->Add(item);
+    }
+    NextToken();
+  }
+  if (charClass->IsEmpty()) Error(sInvalidCharactorClass);
+  charClass->Finish();
+  NextToken();
+  if (char32_t c = 0; charClass->IsSingleChar(c)) return NewCode<TRECharCode>(c, options);
+  TRECode* result = charClass.get();
+  FOwner.FCodeList.push_back(std::move(charClass));
+  return result;
+}
+
+TRECode* TREParser::Group(bool capturing) {
+  if (++FNesting > kMaxNesting) Error(sNotRecognized);
+  int index = 0;
+  if (capturing) {
+    index = FOwner.FGroups.Add(u"", FToken.Start + 1);
+    ++FCaptureDepth;
+  }
+  FLex.PushOptions();
+  NextToken();
+  TRECode* inner = RegExpr();
+  if (FToken.Kind != tkRPar) Error(sUnmatchedSmallPar);
+  FLex.PopOptions();
+  --FNesting;
+  if (capturing) {
+    FOwner.FGroups.GetItems(index).SetSubExpressionEnd(FToken.Start);
+    --FCaptureDepth;
+  }
+  NextToken();
+  if (!capturing) return inner;
+  TREBinCode* group = NewBin(opGroup, inner, nullptr);
+  group->GroupIndex = index;
+  return group;
+}
