@@ -1,27 +1,36 @@
-#include <cstring>
-#include <iostream>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: gleanory [--help]\n"
-    "\n"
-    "Collects question-and-answer records from Vexlo!Pondio into a CSV file.\n"
-    "\n"
-    "Environment:\n"
-    "  GLEANORY_HOME           folder that holds db/ (default: the program's folder)\n"
-    "  GLEANORY_MAIN_HOST      site's main host, host or host:port\n"
-    "  GLEANORY_QUESTION_HOST  site's question-page host, host or host:port\n"
-    "  GLEANORY_CA_FILE        extra CA bundle to trust (a test server's certificate)\n"
-    "  GLEANORY_PAUSE_MS       one pause in ms that replaces all three pauses\n";
+using namespace gleanory::cli;
+
+int Run(const Command& command) {
+  if (std::holds_alternative<HelpCommand>(command)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (const auto* harvest = std::get_if<HarvestCommand>(&command))
+    return RunHarvestCommand(*harvest);
+  if (const auto* categories = std::get_if<CategoriesCommand>(&command))
+    return RunCategoriesCommand(*categories);
+  return RunInitDbCommand(std::get<InitDbCommand>(command));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::cout << kUsage;
-    return 0;
+  try {
+    return Run(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+  } catch (const std::exception& error) {
+    // Usage errors, store errors naming the file and what to do, malformed
+    // settings in the environment.
+    std::fprintf(stderr, "gleanory: %s\n", error.what());
   }
-  std::cerr << kUsage;
-  return 3;
+  return kFailureExit;
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+// The command line of `gleanory`, parsed into one command.
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace gleanory::cli {
+
+// A command line that cannot be run as given; the message says why.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct HelpCommand {};
+
+struct HarvestCommand {
+  std::string keyword;  // UTF-8, as given
+  bool matchAny = false;
+  int sort = 0;       // 0..10
+  int timeRange = 1;  // 1 any, 2 24h, 3 3d, 4 7d, 5 range
+  std::chrono::year_month_day from{};
+  std::chrono::year_month_day to{};
+  std::optional<int> top;            // top-level category position
+  std::optional<std::string> nodes;  // "all" or "P,P,..."
+  std::string out;
+};
+
+struct CategoriesCommand {
+  std::optional<int> top;
+};
+
+struct InitDbCommand {
+  bool force = false;
+};
+
+using Command = std::variant<HelpCommand, HarvestCommand, CategoriesCommand, InitDbCommand>;
+
+// Throws UsageError.
+Command ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The text of `gleanory --help`.
+extern const char kUsage[];
+
+}  // namespace gleanory::cli

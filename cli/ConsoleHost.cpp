@@ -1,0 +1,88 @@
+#include "cli/ConsoleHost.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "site/CodePage.h"
+
+namespace gleanory::cli {
+namespace {
+
+constexpr int kBarWidth = 20;
+
+int TerminalColumns(std::FILE* out) {
+  winsize size{};
+  if (ioctl(fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+// The longest head of UTF-8 `text` that fills at most `columns` terminal
+// columns, counting every non-ASCII character as two.
+std::string FitColumns(const std::string& text, int columns) {
+  int used = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    const int width = lead < 0x80 ? 1 : 2;
+    if (used + width > columns) break;
+    used += width;
+    i += length;
+  }
+  return text.substr(0, std::min(i, text.size()));
+}
+
+}  // namespace
+
+void ConsoleHost::SetBarPosition(int position) {
+  position_ = std::clamp(position, minimum_, maximum_);
+}
+
+void ConsoleHost::SetBarMaximum(int maximum) {
+  maximum_ = maximum;
+  position_ = std::clamp(position_, minimum_, maximum_);
+}
+
+void ConsoleHost::StepBar() {
+  position_ = std::min(position_ + step_, maximum_);
+  // Plain lines follow the status text alone; the live bar moves at once.
+  if (live_) Show();
+}
+
+void ConsoleHost::SetStatusText(const std::string& text) {
+  status_ = AnsiToUTF8(text);
+  Show();
+}
+
+void ConsoleHost::EndOfRun() {
+  if (live_ && !shown_.empty()) std::fputs("\n", out_);
+  std::fflush(out_);
+  ended_ = true;
+}
+
+void ConsoleHost::Show() {
+  // The category count shows once the bar has been prepared for the run.
+  std::string line;
+  if (maximum_ > minimum_) {
+    if (live_) {
+      const int filled =
+          std::clamp((position_ - minimum_) * kBarWidth / (maximum_ - minimum_), 0, kBarWidth);
+      line = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "] ";
+    }
+    line += std::to_string(position_) + "/" + std::to_string(maximum_) + " ";
+  }
+  line += status_;
+  if (!live_) {
+    if (line == shown_) return;
+    shown_ = line;
+    std::fprintf(out_, "%s\n", line.c_str());
+  } else {
+    shown_ = FitColumns(line, TerminalColumns(out_) - 1);
+    std::fprintf(out_, "\r\x1b[K%s", shown_.c_str());
+  }
+  std::fflush(out_);
+}
+
+}  // namespace gleanory::cli

@@ -1,0 +1,126 @@
+#include "harvest/TMyThread.h"
+
+#include <charconv>
+#include <exception>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "harvest/ProgressSteps.h"
+#include "harvest/SearchWalk.h"
+#include "site/CodePage.h"
+#include "site/Download.h"
+#include "site/Markup.h"
+#include "store/CategoryTree.h"
+
+namespace gleanory {
+namespace {
+
+// An item of the category list as a decimal integer; -1 when it is not one.
+int ParsePosition(const std::string& item) {
+  int value = -1;
+  const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+  if (item.empty() || error != std::errc() || end != item.data() + item.size()) return -1;
+  return value;
+}
+
+}  // namespace
+
+TMyThread::TMyThread(HarvestHost& host, RunFields& fields, HarvestSetup setup)
+    : host_(host), fields_(fields), setup_(std::move(setup)) {}
+
+TMyThread::~TMyThread() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void TMyThread::Start() {
+  if (thread_.joinable()) throw std::logic_error("the harvest worker has been started already");
+  thread_ = std::thread([this] { Execute(); });
+}
+
+bool TMyThread::Download(const std::string& url) {
+  ++downloadsTried_;
+  DownloadOptions options;
+  options.caFile = setup_.site.caFile;
+  const bool done = DownloadToFile(url, DownloadPath(), options);
+  if (done) ++downloadsDone_;
+  return done;
+}
+
+void TMyThread::Synchronize(const std::function<void()>& step) {
+  std::exception_ptr error;
+  host_.RunOnMainThread([&] {
+    try {
+      step();
+    } catch (...) {
+      error = std::current_exception();
+    }
+  });
+  if (error) std::rethrow_exception(error);
+}
+
+void TMyThread::Execute() {
+  fields_.Running.store(true);
+  fields_.RunResult.store(0);
+  try {
+    RunHarvest();
+  } catch (const std::exception& error) {
+    errorText_ = error.what();
+  } catch (...) {
+    errorText_ = "unexpected failure of the harvest run";
+  }
+  state_.CsvFile.Close();
+  // Every download of the run failed: the site could not be reached.
+  if (fields_.RunResult.load() == 0 && downloadsTried_ > 0 && downloadsDone_ == 0)
+    fields_.RunResult.store(2);
+
+  std::error_code ignored;
+  std::filesystem::remove(DownloadPath(), ignored);
+  fields_.Running.store(false);
+  try {
+    Synchronize([this] { host_.EndOfRun(); });
+  } catch (...) {
+    // The end-of-run step is the host's; a failure there cannot be reported
+    // any further from this thread.
+  }
+}
+
+void TMyThread::RunHarvest() {
+  const SearchConditions& conditions = setup_.conditions;
+  if (!state_.CsvFile.Open(conditions.OutputPath))
+    throw std::runtime_error("cannot create the result file \"" + conditions.OutputPath +
+                             "\": check that its folder exists and is writable");
+  state_.CsvFile.WriteHeader();
+
+  std::vector<std::string> items;
+  SplitText(conditions.CategoryList, ",", items);
+  if (!items.empty()) {
+    state_.CategoryCount = static_cast<int>(items.size());
+    Synchronize([this] { ResetProgress(state_, host_); });
+    const std::string runQuery = BuildSearchQuery(conditions);
+    for (const std::string& item : items) {
+      Synchronize([this] { StepCategory(host_, fields_.TaskbarReady); });
+      WalkSearchResults(*this, PrepareCategory(item, runQuery));
+      if (Terminated()) break;
+    }
+  }
+  state_.CsvFile.Close();
+}
+
+std::string TMyThread::PrepareCategory(const std::string& item, const std::string& runQuery) {
+  const int position = ParsePosition(item);
+  state_.CategoryLabel.clear();
+  if (position < 0) {
+    state_.CategoryLabel = UTF8ToAnsi("分類の指定なし");
+    return runQuery + CategoryQueryPart("");
+  }
+  if (setup_.tree == nullptr || static_cast<std::size_t>(position) >= setup_.tree->Count())
+    throw std::runtime_error("category position " + item + " is not in the category tree");
+  const CategoryNode& node = setup_.tree->At(static_cast<std::size_t>(position));
+  if (node.level == 1 && node.parent)
+    state_.CategoryLabel = UTF8ToAnsi(setup_.tree->At(*node.parent).caption) + " > ";
+  state_.CategoryLabel += UTF8ToAnsi(node.caption);
+  return runQuery + CategoryQueryPart(node.code);
+}
+
+}  // namespace gleanory

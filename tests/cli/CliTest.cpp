@@ -1,0 +1,333 @@
+// The `gleanory` executable end to end, run as a child process against the
+// local test site with its home in a temporary folder.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempDir.h"
+#include "TestHttpsServer.h"
+#include "harvest/ResultFile.h"
+#include "harvest/SearchQuery.h"
+#include "site/CodePage.h"
+#include "store/CategoryDatabase.h"
+
+extern char** environ;
+
+namespace gleanory {
+namespace {
+
+using test::ReadFileBytes;
+using Route = test::TestHttpsServer::Route;
+using Rows = std::vector<std::vector<std::string>>;
+
+std::filesystem::path SiteFixture(const std::string& name) {
+  return std::filesystem::path(GLEANORY_TEST_SUPPORT_DIR).parent_path() / "fixtures" / "site" /
+         name;
+}
+
+struct Finished {
+  int exitCode = -1;
+  std::string out;
+  std::string err;  // UTF-8
+};
+
+// The result file as Python's csv module reads it in code page 932; every
+// field converted to UTF-8.
+Rows ReadCsvRows(const std::filesystem::path& path) {
+  const std::string script =
+      std::filesystem::path(GLEANORY_TEST_SUPPORT_DIR).parent_path() / "harvest" / "read_csv.py";
+  const std::string command =
+      std::string(GLEANORY_PYTHON) + " '" + script + "' '" + path.string() + "'";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return {};
+  }
+  std::string output;
+  char buffer[4096];
+  for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, count);
+  EXPECT_EQ(pclose(pipe), 0) << "the csv module could not read " << path;
+  Rows rows;
+  std::size_t start = 0;
+  for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = output.substr(start, end - start);
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    while (true) {
+      const std::size_t comma = std::min(line.find(',', from), line.size());
+      std::string bytes;
+      for (std::size_t i = from; i + 1 < comma; i += 2)
+        bytes += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
+      fields.push_back(AnsiToUTF8(bytes));
+      if (comma == line.size()) break;
+      from = comma + 1;
+    }
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  CliTest() {
+    environment_ = {{"GLEANORY_HOME", home_.path().string()},
+                    {"GLEANORY_MAIN_HOST", server_.host()},
+                    {"GLEANORY_QUESTION_HOST", server_.host()},
+                    {"GLEANORY_CA_FILE", server_.caFile().string()},
+                    {"GLEANORY_PAUSE_MS", "0"}};
+  }
+
+  // Starts gleanory with `arguments`; its output goes to files in home.
+  pid_t Start(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = {GLEANORY_EXE};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+      if (std::strncmp(*entry, "GLEANORY_", 9) != 0) env.emplace_back(*entry);
+    for (const auto& [name, value] : environment_) env.push_back(name + "=" + value);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, OutFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, ErrFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<char*> argv, envp;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    for (auto& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(error, 0) << "cannot start " << args[0];
+    return pid;
+  }
+
+  Finished Wait(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    Finished finished;
+    finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    finished.out = ReadFileBytes(OutFile());
+    finished.err = ReadFileBytes(ErrFile());
+    return finished;
+  }
+
+  Finished Gleanory(const std::vector<std::string>& arguments) { return Wait(Start(arguments)); }
+
+  // A category database whose top-level category 1 holds ペット (100) with
+  // 猫 (101) and 犬 (202): positions 0, 1, 2.
+  void InitDatabase() {
+    ASSERT_EQ(Gleanory({"init-db"}).exitCode, 0);
+    CategoryDatabase database(CategoryDatabasePath(home_.path()));
+    database.ReplaceSubCategories(
+        {{1, 1, 0, "ペット", "100"}, {1, 1, 1, "猫", "101"}, {1, 1, 2, "犬", "202"}});
+  }
+
+  // The exact search target for `keyword` (AND, first sort, any time) in category `code`.
+  static std::string SearchTarget(const std::string& keyword, const std::string& code) {
+    SearchConditions conditions;
+    conditions.Keyword = UTF8ToAnsi(keyword);
+    return "/search?" + BuildSearchQuery(conditions) + CategoryQueryPart(code);
+  }
+
+  static Route Page(const std::string& target, const std::string& fixture) {
+    Route route;
+    route.target = target;
+    route.file = SiteFixture(fixture);
+    return route;
+  }
+
+  std::vector<std::string> RequestLines() const {
+    std::vector<std::string> lines;
+    for (const auto& request : server_.Requests()) lines.push_back(request.requestLine);
+    return lines;
+  }
+
+  std::filesystem::path OutFile() const { return home_.path() / "stdout.txt"; }
+  std::filesystem::path ErrFile() const { return home_.path() / "stderr.txt"; }
+  std::filesystem::path DownloadFile() const { return home_.path() / "db" / "tmp.dat"; }
+  std::string Csv() const { return (home_.path() / "result.csv").string(); }
+
+  test::TempDir home_;
+  test::TestHttpsServer server_;
+  std::map<std::string, std::string> environment_;
+};
+
+TEST_F(CliTest, HarvestWritesEveryValueOfEveryQuestion) {
+  InitDatabase();
+  server_.SetRoutes({Page(SearchTarget("neko", "101"), "search-two.html"),
+                     Page(SearchTarget("neko", "202"), "search-alt-count.html"),
+                     Page("/qa/question_detail/q111", "question-full.html"),
+                     Page("/qa/question_detail/q222", "question-no-best.html")});
+  const Finished run = Gleanory({"harvest", "--keyword", "neko", "--top", "1", "--nodes", "0",
+                                 "--out", (home_.path() / "result").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("情報の取得が完了しました。"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" ペット >  犬 : 2/約1234件 取得中..."), std::string::npos) << run.err;
+
+  const std::string page = "https://" + server_.host() + "/qa/question_detail/";
+  const Rows expected = {
+      {"ID", "質問内容", "ベストアンサー", "質問日時", "ベストアンサー回答日時", "閲覧数", "回答数",
+       "カテゴリ", "質問者ID", "ベストアンサー回答者ID", "質問者プロフィールページ",
+       "回答者プロフィールページ", "ページURL"},
+      {"q111",
+       "猫はなぜ箱に入るのですか？<br>教えてください & よろしく。<br>[補足]段ボールが好きです。<br>"
+       "https://img.example/cat.jpg",
+       "箱は安心するからです。<br>狭い所が好き”なのです。<br>https://img.example/ans.png",
+       "2024/5/9 12:34", "2024/5/10 08:00", "1,024", "3", "暮らしと生活ガイド > ペット > 猫",
+       "ねこ好きさん", "いぬ好き", "https://127.0.0.1/user/asker_1",
+       "https://127.0.0.1/user/answerer_2", page + "q111", ""},
+      {"q222", "犬の散歩は何回ですか？", "", "2023/1/2 03:04", "", "12", "1", "ペット > 犬",
+       "質問者3", "", "https://127.0.0.1/user/asker_3", "", page + "q222", ""},
+      {"q333", "", "", "", "", "", "", "", "", "", "", "", page + "q333", ""},
+  };
+  const Rows rows = ReadCsvRows(Csv());
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    ASSERT_EQ(rows[row].size(), expected[row].size()) << "row " << row;
+    for (std::size_t field = 0; field < rows[row].size(); ++field)
+      EXPECT_EQ(rows[row][field], expected[row][field]) << "row " << row << ", field " << field;
+  }
+  EXPECT_FALSE(std::filesystem::exists(DownloadFile()));
+}
+
+TEST_F(CliTest, TheConditionsReachTheSearchAddress) {
+  InitDatabase();
+  server_.SetRoutes({Page("/search", "search-none.html")});
+  const Finished run =
+      Gleanory({"harvest", "--keyword", "\u3000猫\u3000犬 ", "--any", "--sort", "1", "--time",
+                "range", "--from", "2004/01/01", "--to", "2024/05/09", "--out", Csv()});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("該当する情報は見つかりませんでした。"), std::string::npos) << run.err;
+  EXPECT_EQ(RequestLines(),
+            std::vector<std::string>{
+                "GET /search?p=%E7%8C%AB+%E7%8A%AC&vaop=o&sort=20&dflg=4&dfrom_y=2004&dfrom_m=01"
+                "&dfrom_d=01&dto_y=2024&dto_m=05&dto_d=09&noct=0&search=all&flg=3&dnum= HTTP/1.1"});
+  EXPECT_EQ(ReadFileBytes(Csv()), kResultHeader + "\r\n");
+}
+
+TEST_F(CliTest, CtrlCEndsTheRunWithWholeLines) {
+  InitDatabase();
+  Route slow = Page("/qa/question_detail/q111", "question-full.html");
+  slow.delaySeconds = 2.0;
+  server_.SetRoutes({Page("/search", "search-two.html"), slow,
+                     Page("/qa/question_detail/q222", "question-full.html")});
+  std::filesystem::remove(Csv());
+  const pid_t pid = Start({"harvest", "--keyword", "neko", "--out", Csv()});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto asked = [&] {
+    for (const auto& line : RequestLines())
+      if (line.find("question_detail/q111") != std::string::npos) return true;
+    return false;
+  };
+  while (!asked() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(asked());
+  kill(pid, SIGINT);
+  const Finished run = Wait(pid);
+
+  EXPECT_EQ(run.exitCode, 130) << run.err;
+  EXPECT_NE(run.err.find("Interrupted"), std::string::npos) << run.err;
+  const Rows rows = ReadCsvRows(Csv());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].size(), 14u);
+  EXPECT_EQ(rows[1][0], "q111");
+  const std::string bytes = ReadFileBytes(Csv());
+  EXPECT_EQ(bytes.substr(bytes.size() - 4), "\",\r\n");
+  EXPECT_FALSE(std::filesystem::exists(DownloadFile()));
+  for (const auto& line : RequestLines()) EXPECT_EQ(line.find("q222"), std::string::npos);
+}
+
+TEST_F(CliTest, AnUnreachableSiteIsReported) {
+  InitDatabase();
+  environment_["GLEANORY_MAIN_HOST"] = "127.0.0.1:" + std::to_string(test::ClosedLocalPort());
+  const Finished run = Gleanory({"harvest", "--keyword", "neko", "--out", Csv()});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("サイトへのアクセスができませんでした。"), std::string::npos) << run.err;
+}
+
+TEST_F(CliTest, ErrorsExitWithThreeAndSayWhatToDo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const std::string out = Csv();
+  // Before the database exists.
+  EXPECT_EQ(Gleanory({"harvest", "--keyword", "neko", "--out", out}).exitCode, 3);
+  EXPECT_NE(ReadFileBytes(ErrFile()).find("gleanory init-db"), std::string::npos);
+  EXPECT_EQ(Gleanory({"categories"}).exitCode, 3);
+
+  InitDatabase();
+  // A result file that cannot be deleted.
+  const std::filesystem::path busy = home_.path() / "busy.csv";
+  std::filesystem::create_directories(busy / "inside");
+  const Case cases[] = {
+      {{}, "no command given"},
+      {{"harvest", "--keyword", "neko"}, "--out"},
+      {{"harvest", "--keyword", "neko", "--out", out, "--sort", "11"}, "--sort"},
+      {{"harvest", "--keyword", "neko", "--out", out, "--time", "range"}, "--from"},
+      {{"harvest", "--keyword", "neko", "--out", out, "--time", "range", "--from", "2024/02/30",
+        "--to", "2024/03/01"},
+       "2024/02/30"},
+      {{"harvest", "--keyword", "\u3000 ", "--out", out}, "キーワードが入力されていません。"},
+      {{"harvest", "--keyword", "neko", "--out", out, "--top", "1"},
+       "中分類、小分類は１つ以上を選択してください。"},
+      {{"harvest", "--keyword", "neko", "--out", out, "--top", "1", "--nodes", "7"}, "--nodes"},
+      {{"harvest", "--keyword", "neko", "--out", out, "--top", "19", "--nodes", "all"}, "--top"},
+      {{"harvest", "--keyword", "neko", "--out", home_.path().string() + "/db/"},
+       "--out must name a file"},
+      {{"harvest", "--keyword", "neko", "--out", busy.string()}, "使用中"},
+      {{"harvest", "--keyword", "neko", "--out", home_.path().string() + "/no/such/folder/x.csv"},
+       "cannot create the result file"},
+      {{"init-db"}, "--force"},
+      {{"frobnicate"}, "unknown command"},
+  };
+  for (const Case& c : cases) {
+    const Finished run = Gleanory(c.arguments);
+    EXPECT_EQ(run.exitCode, 3) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  environment_["GLEANORY_PAUSE_MS"] = "soon";
+  const Finished badSetting = Gleanory({"harvest", "--keyword", "neko", "--out", out});
+  EXPECT_EQ(badSetting.exitCode, 3);
+  EXPECT_NE(badSetting.err.find("GLEANORY_PAUSE_MS"), std::string::npos) << badSetting.err;
+  EXPECT_TRUE(server_.Requests().empty());
+}
+
+TEST_F(CliTest, CategoriesListsPositionsCaptionsAndCodes) {
+  InitDatabase();
+  const Finished list = Gleanory({"categories"});
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_NE(list.out.find("  1  エンターテインメントと趣味\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find(" 18  おしゃべり、雑談\n"), std::string::npos) << list.out;
+  const Finished tree = Gleanory({"categories", "--top", "1"});
+  EXPECT_EQ(tree.exitCode, 0) << tree.err;
+  EXPECT_NE(
+      tree.out.find("       0   ペット  [100]\n       1     猫  [101]\n       2     犬  [202]\n"),
+      std::string::npos)
+      << tree.out;
+  EXPECT_EQ(Gleanory({"--help"}).exitCode, 0);
+  EXPECT_NE(ReadFileBytes(OutFile()).find("130  interrupted"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gleanory

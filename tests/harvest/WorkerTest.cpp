@@ -1,0 +1,196 @@
+// The worker runs against the local test site; the test's thread serves as
+// the main thread. Every test here is named Threaded* so that a
+// ThreadSanitizer build can run just these.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HarvestTestSupport.h"
+#include "TestHttpsServer.h"
+#include "harvest/SearchQuery.h"
+
+namespace gleanory {
+namespace {
+
+using test::Cp932;
+using test::ReadFileBytes;
+using test::SiteFixture;
+using Route = test::TestHttpsServer::Route;
+
+class ThreadedWorkerTest : public ::testing::Test {
+ protected:
+  ThreadedWorkerTest() {
+    conditions_.Keyword = "neko";
+    conditions_.OutputPath = (home_.dir.path() / "out.csv").string();
+    site_.mainHost = site_.questionHost = server_.host();
+    site_.caFile = server_.caFile().string();
+    site_.resultPagePauseMs = site_.questionPagePauseMs = 0;
+    site_.home = home_.dir.path();
+  }
+
+  // The exact request target of the search for one category code.
+  std::string SearchTarget(const std::string& code) const {
+    return "/search?" + BuildSearchQuery(conditions_) + CategoryQueryPart(code);
+  }
+
+  static Route Question(const std::string& key, const std::string& fixture) {
+    Route route;
+    route.target = "/qa/question_detail/" + key;
+    route.file = SiteFixture(fixture);
+    return route;
+  }
+
+  static Route Page(const std::string& target, const std::string& fixture) {
+    Route route;
+    route.target = target;
+    route.file = SiteFixture(fixture);
+    return route;
+  }
+
+  void Run(const std::function<void(TMyThread&)>& beforeStart = {}) {
+    HarvestSetup setup{conditions_, &home_.tree, home_.database.get(), site_};
+    test::RunWorker(host_, fields_, std::move(setup), beforeStart);
+  }
+
+  std::vector<std::string> OutputLines() const {
+    const std::string bytes = ReadFileBytes(conditions_.OutputPath);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+      lines.push_back(bytes.substr(start, end - start));
+    EXPECT_EQ(start, bytes.size()) << "the file ends inside a line";
+    return lines;
+  }
+
+  // How often the server was asked for a target that starts with `prefix`.
+  int RequestCount(const std::string& prefix) const {
+    int count = 0;
+    for (const auto& request : server_.Requests())
+      if (request.requestLine.rfind("GET " + prefix, 0) == 0) ++count;
+    return count;
+  }
+
+  test::TestHttpsServer server_;
+  test::TestHome home_;
+  SearchConditions conditions_;
+  SiteConfig site_;
+  RunFields fields_;
+  test::RecordingHost host_{fields_};
+};
+
+TEST_F(ThreadedWorkerTest, TwoCategoriesWriteEveryQuestionOnce) {
+  conditions_.CategoryList = "1,2,";
+  server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
+                     Page(SearchTarget("202"), "search-alt-count.html"),
+                     Question("q111", "question-full.html"),
+                     Question("q222", "question-no-best.html")});
+  Run();
+
+  EXPECT_FALSE(host_.runningAtEnd);
+  EXPECT_EQ(host_.resultAtEnd, 1);
+  EXPECT_EQ(host_.errorAtEnd, "");
+  const auto lines = OutputLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], kResultHeader);
+  EXPECT_EQ(lines[1].rfind("\"q111\",\"" + Cp932("猫はなぜ"), 0), 0u);
+  EXPECT_EQ(lines[2].rfind("\"q222\",\"" + Cp932("犬の散歩"), 0), 0u);
+  // The missing page (404) still gives a line with the key and the address.
+  EXPECT_EQ(lines[3], "\"q333\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"https://" +
+                          server_.host() + "/qa/question_detail/q333\",");
+  // Q111 in the second category is q111 of the first: fetched once.
+  EXPECT_EQ(RequestCount("/qa/question_detail/q111"), 1);
+  EXPECT_EQ(RequestCount("/qa/question_detail/Q111"), 0);
+  EXPECT_EQ(host_.bar, (std::vector<std::string>{"position 0", "minimum 0", "maximum 2", "step 1",
+                                                 "advance", "advance"}));
+  EXPECT_EQ(host_.statusTexts,
+            (std::vector<std::string>{
+                " ペット >  猫 : 1/約2件 取得中...", " ペット >  猫 : 2/約2件 取得中...",
+                " ペット >  犬 : 1/約1234件 取得中...", " ペット >  犬 : 2/約1234件 取得中..."}));
+  EXPECT_FALSE(std::filesystem::exists(home_.DownloadFile()));
+}
+
+TEST_F(ThreadedWorkerTest, TheReportedCountLimitsTheQuestionsVisited) {
+  server_.SetRoutes({Page("/search", "search-limited.html"),
+                     Page("/qa/question_detail/*", "question-edge.html")});
+  Run();
+
+  const auto lines = OutputLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1].rfind("\"q901\",", 0), 0u);
+  EXPECT_EQ(lines[3].rfind("\"q903\",", 0), 0u);
+  EXPECT_EQ(RequestCount("/qa/question_detail/"), 3);
+  // The search without a category ends in "&dnum=" with nothing after it.
+  EXPECT_EQ(RequestCount("/search?" + BuildSearchQuery(conditions_) + "&dnum= "), 1);
+  EXPECT_EQ(host_.statusTexts.back(), "分類の指定なし : 3/約3件 取得中...");
+  EXPECT_EQ(host_.resultAtEnd, 1);
+}
+
+TEST_F(ThreadedWorkerTest, TerminatingInTheFirstCategoryEndsTheRunThere) {
+  conditions_.CategoryList = "1,2,3,";
+  server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
+                     Question("q111", "question-full.html"),
+                     Question("q222", "question-full.html")});
+  Run([this](TMyThread& worker) {
+    host_.onStatus = [&worker](const std::string&) { worker.Terminate(); };
+  });
+
+  // The question in hand is still written, with what was read before the request.
+  const auto lines = OutputLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].rfind("\"q111\",\"\",", 0), 0u);
+  EXPECT_EQ(RequestCount("/search"), 1);
+  EXPECT_EQ(RequestCount("/qa/question_detail/q222"), 0);
+  EXPECT_FALSE(std::filesystem::exists(home_.DownloadFile()));
+  EXPECT_FALSE(host_.runningAtEnd);
+  EXPECT_EQ(host_.resultAtEnd, 1);
+}
+
+TEST_F(ThreadedWorkerTest, ARunWithoutResultsWritesTheHeaderOnly) {
+  server_.SetRoutes({Page("/search", "search-none.html")});
+  Run();
+  EXPECT_EQ(ReadFileBytes(conditions_.OutputPath), kResultHeader + "\r\n");
+  EXPECT_EQ(host_.resultAtEnd, 0);
+  EXPECT_EQ(host_.statusTexts, (std::vector<std::string>{"分類の指定なし : 0/約0件 取得中..."}));
+}
+
+TEST_F(ThreadedWorkerTest, ARunThatReachesNoPageReportsTheSite) {
+  site_.mainHost = site_.questionHost = "127.0.0.1:" + std::to_string(test::ClosedLocalPort());
+  Run();
+  EXPECT_EQ(host_.resultAtEnd, 2);
+  EXPECT_EQ(host_.errorAtEnd, "");
+  EXPECT_EQ(ReadFileBytes(conditions_.OutputPath), kResultHeader + "\r\n");
+}
+
+TEST_F(ThreadedWorkerTest, AResultFileThatCannotBeOpenedEndsTheRunWithItsText) {
+  conditions_.OutputPath = (home_.dir.path() / "missing" / "out.csv").string();
+  Run();
+  EXPECT_TRUE(host_.ended);
+  EXPECT_FALSE(host_.runningAtEnd);
+  EXPECT_EQ(host_.resultAtEnd, 0);
+  EXPECT_NE(host_.errorAtEnd.find(conditions_.OutputPath), std::string::npos) << host_.errorAtEnd;
+  EXPECT_EQ(RequestCount("/"), 0);
+}
+
+TEST_F(ThreadedWorkerTest, ADatabaseFailureEndsTheRunWithItsText) {
+  server_.SetRoutes({Page("/search", "search-two.html")});
+  // Another program takes the register away while the run is in hand.
+  const std::string script =
+      "import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); "
+      "c.execute('DROP TABLE T00_DATA'); c.commit()";
+  const std::string command =
+      std::string(GLEANORY_PYTHON) + " -c \"" + script + "\" '" + home_.databasePath.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  Run();
+  EXPECT_TRUE(host_.ended);
+  EXPECT_NE(host_.errorAtEnd, "");
+  EXPECT_EQ(OutputLines().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(home_.DownloadFile()));
+}
+
+}  // namespace
+}  // namespace gleanory
