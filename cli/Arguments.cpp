@@ -13,6 +13,7 @@ const char kUsage[] =
     "                   [--top N (--nodes P,P,...|all)] --out FILE\n"
     "  gleanory categories [--top N]\n"
     "  gleanory init-db [--force]\n"
+    "  gleanory import-categories\n"
     "  gleanory --help\n"
     "\n"
     "Collects question-and-answer records from Vexlo!Pondio into a CSV file\n"
@@ -33,11 +34,15 @@ const char kUsage[] =
     "            --top N the tree under one of them with the positions for --nodes.\n"
     "init-db     creates the category database db/qvd_data.db (--force replaces an\n"
     "            existing one).\n"
+    "import-categories\n"
+    "            rebuilds the middle categories and sub-categories of the database\n"
+    "            from the site's category directory; the old ones are kept when the\n"
+    "            directory cannot be fetched or read.\n"
     "\n"
     "Exit status:\n"
     "  0    records written\n"
     "  1    nothing found (the file holds the header line only)\n"
-    "  2    the site could not be reached\n"
+    "  2    the site could not be reached (import-categories: or its directory read)\n"
     "  3    usage, configuration or database error\n"
     "  130  interrupted (Ctrl-C)\n"
     "\n"
@@ -162,6 +167,11 @@ InitDbCommand ParseInitDb(const std::vector<std::string>& arguments) {
   return InitDbCommand{options.Has("--force")};
 }
 
+ImportCategoriesCommand ParseImportCategories(const std::vector<std::string>& arguments) {
+  const OptionList options(arguments, 1, {});  // takes no options: rejects any argument
+  return ImportCategoriesCommand{};
+}
+
 }  // namespace
 
 Command ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -174,6 +184,7 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
   if (name == "harvest") return ParseHarvest(arguments);
   if (name == "categories") return ParseCategories(arguments);
   if (name == "init-db") return ParseInitDb(arguments);
+  if (name == "import-categories") return ParseImportCategories(arguments);
   throw UsageError("unknown command \"" + name + "\"" + kSeeHelp);
 }
 

@@ -39,7 +39,10 @@ struct InitDbCommand {
   bool force = false;
 };
 
-using Command = std::variant<HelpCommand, HarvestCommand, CategoriesCommand, InitDbCommand>;
+struct ImportCategoriesCommand {};
+
+using Command = std::variant<HelpCommand, HarvestCommand, CategoriesCommand, InitDbCommand,
+                             ImportCategoriesCommand>;
 
 // Throws UsageError.
 Command ParseCommandLine(const std::vector<std::string>& arguments);

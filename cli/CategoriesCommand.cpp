@@ -2,8 +2,8 @@
 #include <string>
 
 #include "cli/Commands.h"
-#include "cli/OpenDatabase.h"
 #include "site/SiteConfig.h"
+#include "store/CategoryDatabase.h"
 #include "store/CategoryTree.h"
 
 namespace gleanory::cli {
@@ -27,8 +27,8 @@ void ListTree(const CategoryTree& tree) {
 
 int RunCategoriesCommand(const CategoriesCommand& command) {
   const SiteConfig site = SiteConfig::FromEnvironment();
-  auto database = OpenCategoryDatabase(site.home);
-  const std::vector<std::string> names = database->TopLevelNames();
+  CategoryDatabase database(CategoryDatabasePath(site.home));
+  const std::vector<std::string> names = database.TopLevelNames();
   if (!command.top) {
     ListTopLevel(names);
     return 0;
@@ -37,7 +37,7 @@ int RunCategoriesCommand(const CategoriesCommand& command) {
     throw UsageError("--top must be 1 to " + std::to_string(names.size()) + ", not " +
                      std::to_string(*command.top));
   CategoryTree tree;
-  tree.FillCategoryTree(*database, *command.top);
+  tree.FillCategoryTree(database, *command.top);
   std::printf("%d  %s\n", *command.top, names[*command.top - 1].c_str());
   if (tree.Count() == 0) {
     std::fprintf(stderr,

@@ -17,5 +17,6 @@ constexpr int kFailureExit = 3;
 int RunHarvestCommand(const HarvestCommand& command);
 int RunCategoriesCommand(const CategoriesCommand& command);
 int RunInitDbCommand(const InitDbCommand& command);
+int RunImportCategoriesCommand();
 
 }  // namespace gleanory::cli

@@ -10,7 +10,6 @@
 #include "cli/Commands.h"
 #include "cli/ConsoleHost.h"
 #include "cli/Interrupt.h"
-#include "cli/OpenDatabase.h"
 #include "harvest/CategoryChoice.h"
 #include "harvest/RunInput.h"
 #include "harvest/TMyThread.h"
@@ -99,9 +98,9 @@ int RunHarvestCommand(const HarvestCommand& command) {
     return kFailureExit;
   }
 
-  std::unique_ptr<CategoryDatabase> database = OpenCategoryDatabase(site.home);
+  CategoryDatabase database(CategoryDatabasePath(site.home));
   CategoryTree tree;
-  conditions.CategoryList = ChooseCategories(command, *database, tree);
+  conditions.CategoryList = ChooseCategories(command, database, tree);
   if (conditions.CategoryList.empty()) {
     if (tree.Count() == 0)
       std::fprintf(stderr,
@@ -125,12 +124,12 @@ int RunHarvestCommand(const HarvestCommand& command) {
   conditions.BeginDate = command.from;
   conditions.EndDate = command.to;
 
-  database->ClearSeenQuestions();
+  database.ClearSeenQuestions();
 
   ConsoleHost host(stderr, isatty(fileno(stderr)) != 0);
   host.SetStatusText(UTF8ToAnsi(kStartText));
   RunFields fields;
-  HarvestSetup setup{conditions, &tree, database.get(), site};
+  HarvestSetup setup{conditions, &tree, &database, site};
   fields.Worker = std::make_unique<TMyThread>(host, fields, std::move(setup));
   InstallInterruptHandler();
   fields.Worker->Start();

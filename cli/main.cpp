@@ -19,7 +19,8 @@ int Run(const Command& command) {
     return RunHarvestCommand(*harvest);
   if (const auto* categories = std::get_if<CategoriesCommand>(&command))
     return RunCategoriesCommand(*categories);
-  return RunInitDbCommand(std::get<InitDbCommand>(command));
+  if (const auto* initDb = std::get_if<InitDbCommand>(&command)) return RunInitDbCommand(*initDb);
+  return RunImportCategoriesCommand();
 }
 
 }  // namespace

@@ -329,5 +329,24 @@ TEST_F(CliTest, CategoriesListsPositionsCaptionsAndCodes) {
   EXPECT_NE(ReadFileBytes(OutFile()).find("130  interrupted"), std::string::npos);
 }
 
+TEST_F(CliTest, ImportCategoriesFillsTheTreeOrKeepsItWhenTheFetchFails) {
+  InitDatabase();
+  server_.SetRoutes({Route{.target = "/dir/dir_list.php",
+                           .file = std::filesystem::path(GLEANORY_TEST_SUPPORT_DIR).parent_path() /
+                                   "fixtures" / "directory" / "dir_list.html"}});
+  const Finished imported = Gleanory({"import-categories"});
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_NE(imported.err.find("Skipped "), std::string::npos) << imported.err;
+  EXPECT_NE(imported.err.find("存在しない大分類"), std::string::npos) << imported.err;
+  const Finished tree = Gleanory({"categories", "--top", "1"});
+  EXPECT_NE(tree.out.find("       0   芸能人  [2078297514]\n"), std::string::npos) << tree.out;
+
+  environment_["GLEANORY_MAIN_HOST"] = "127.0.0.1:" + std::to_string(test::ClosedLocalPort());
+  const Finished failed = Gleanory({"import-categories"});
+  EXPECT_EQ(failed.exitCode, 2) << failed.err;
+  EXPECT_EQ(Gleanory({"categories", "--top", "1"}).out, tree.out);
+  EXPECT_EQ(Gleanory({"import-categories", "--force"}).exitCode, 3);
+}
+
 }  // namespace
 }  // namespace gleanory
