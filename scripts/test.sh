@@ -1,22 +1,35 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the plain build, the same tests under
-# AddressSanitizer + UndefinedBehaviorSanitizer, and the fuzz targets
-# (built with clang) replaying their corpora.
+# AddressSanitizer + UndefinedBehaviorSanitizer, the tests that cross threads
+# under ThreadSanitizer, and the fuzz targets (built with clang) replaying
+# their corpora.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 jobs="$(nproc)"
 
-run_build() {  # <folder> <cmake options...>
-  local dir="$root/$1"; shift
+configure_and_build() {  # <folder> <targets or "all"> <cmake options...>
+  local dir="$root/$1" targets="$2"; shift 2
   echo "== $(basename "$dir")" >&2
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  if [ "$targets" = all ]; then
+    cmake --build "$dir" -j "$jobs"
+  else
+    cmake --build "$dir" -j "$jobs" --target $targets
+  fi
+}
+
+run_build() {  # <folder> <cmake options...>
+  configure_and_build "$1" all "${@:2}"
+  ctest --test-dir "$root/$1" --output-on-failure -j "$jobs"
 }
 
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DGLEANORY_SANITIZE=ON -DGLEANORY_BENCH=OFF
-run_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DGLEANORY_FUZZ=ON -DGLEANORY_SANITIZE=ON \
+configure_and_build build-tsan "harvest_tests cli_tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGLEANORY_TSAN=ON -DGLEANORY_BENCH=OFF
+ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -R 'Threaded|CliTest'
+configure_and_build build-fuzz fuzz_all -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGLEANORY_FUZZ=ON -DGLEANORY_SANITIZE=ON \
   -DGLEANORY_TESTS=OFF -DGLEANORY_BENCH=OFF
+ctest --test-dir "$root/build-fuzz" --output-on-failure -R '^fuzz_'
