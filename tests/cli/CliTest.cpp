@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "CsvReader.h"
 #include "TempDir.h"
 #include "TestHttpsServer.h"
 #include "harvest/ResultFile.h"
@@ -48,37 +49,9 @@ struct Finished {
 // The result file as Python's csv module reads it in code page 932; every
 // field converted to UTF-8.
 Rows ReadCsvRows(const std::filesystem::path& path) {
-  const std::string script =
-      std::filesystem::path(GLEANORY_TEST_SUPPORT_DIR).parent_path() / "harvest" / "read_csv.py";
-  const std::string command =
-      std::string(GLEANORY_PYTHON) + " '" + script + "' '" + path.string() + "'";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return {};
-  }
-  std::string output;
-  char buffer[4096];
-  for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    output.append(buffer, count);
-  EXPECT_EQ(pclose(pipe), 0) << "the csv module could not read " << path;
-  Rows rows;
-  std::size_t start = 0;
-  for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
-    const std::string line = output.substr(start, end - start);
-    std::vector<std::string> fields;
-    std::size_t from = 0;
-    while (true) {
-      const std::size_t comma = std::min(line.find(',', from), line.size());
-      std::string bytes;
-      for (std::size_t i = from; i + 1 < comma; i += 2)
-        bytes += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
-      fields.push_back(AnsiToUTF8(bytes));
-      if (comma == line.size()) break;
-      from = comma + 1;
-    }
-    rows.push_back(fields);
-  }
+  Rows rows = test::ReadCsvWithPython(path);
+  for (auto& row : rows)
+    for (auto& field : row) field = AnsiToUTF8(field);
   return rows;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CsvReader.h"
 #include "TempDir.h"
 #include "site/CodePage.h"
 
@@ -34,45 +35,6 @@ std::vector<std::string> ColumnNames() {
 }
 
 const std::string kRightQuote = "\x81\x68";  // "”"
-
-std::string FromHex(const std::string& hex) {
-  std::string bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return bytes;
-}
-
-// The rows of `path` as Python's csv module reads them in code page 932.
-std::vector<std::vector<std::string>> ReadCsvWithPython(const std::filesystem::path& path) {
-  const std::string script = std::string(GLEANORY_TEST_SUPPORT_DIR) + "/../harvest/read_csv.py";
-  const std::string command =
-      std::string(GLEANORY_PYTHON) + " '" + script + "' '" + path.string() + "'";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return {};
-  }
-  std::string output;
-  char buffer[4096];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-
-  std::vector<std::vector<std::string>> rows;
-  std::size_t lineStart = 0;
-  for (std::size_t end; (end = output.find('\n', lineStart)) != std::string::npos;
-       lineStart = end + 1) {
-    const std::string line = output.substr(lineStart, end - lineStart);
-    std::vector<std::string> fields;
-    std::size_t fieldStart = 0;
-    for (std::size_t comma; (comma = line.find(',', fieldStart)) != std::string::npos;
-         fieldStart = comma + 1)
-      fields.push_back(FromHex(line.substr(fieldStart, comma - fieldStart)));
-    fields.push_back(FromHex(line.substr(fieldStart)));
-    rows.push_back(fields);
-  }
-  return rows;
-}
 
 QuestionRecord SampleRecord() {
   QuestionRecord record;
@@ -171,7 +133,7 @@ TEST(ResultFileTest, CsvReaderSeesThirteenValuesPerRecord) {
   file.AppendResultRecord(tricky);
   file.Close();
 
-  const auto rows = ReadCsvWithPython(path);
+  const auto rows = test::ReadCsvWithPython(path);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], ColumnNames());
   for (std::size_t r = 1; r < rows.size(); ++r) {

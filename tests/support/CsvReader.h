@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gleanory::test {
+
+// The rows of a result file as Python's csv module reads it, decoded
+// strictly as code page 932; every field comes back as code page 932 bytes.
+// A file the module cannot read fails the running test.
+std::vector<std::vector<std::string>> ReadCsvWithPython(const std::filesystem::path& path);
+
+}  // namespace gleanory::test
