@@ -1,0 +1,373 @@
+// The harvest's page patterns on a large synthetic question page and result
+// page, our engine against PCRE2 (16-bit, interpreter, no JIT) on the same
+// UTF-16 text.
+//
+// Benchmarks per pattern, named <engine>/<page>.<pattern>:
+//   ours/...                the harvest's way: a fresh TQuilRegExp, compile,
+//                           Exec, ExecNext until it fails, group 0 read each time
+//   ours_compiled_once/...  one TQuilRegExp compiled before the loop, then the
+//                           same Exec / ExecNext / group 0 loop
+//   pcre2/...               pcre2_compile (PCRE2_CASELESS | PCRE2_UTF), then
+//                           pcre2_match from the end of each match, every match
+//                           copied out, everything freed again
+// Before any timing, both engines must find the same matches on every
+// pattern; otherwise the program stops with the difference.
+// scripts/bench_regex_table.py turns the JSON output into a table.
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unicode/unistr.h>
+
+#include "regex/QuilRegExpW.h"
+
+namespace {
+
+std::u16string ToUtf16(std::string_view utf8) {
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  return std::u16string(text.getBuffer(), text.getBuffer() + text.length());
+}
+
+std::string ToUtf8(const std::u16string& utf16) {
+  std::string out;
+  icu::UnicodeString(utf16.data(), static_cast<int32_t>(utf16.size())).toUTF8String(out);
+  return out;
+}
+
+constexpr std::size_t kQuestionPageUnits = 200000;
+constexpr std::size_t kResultPageUnits = 300000;
+
+const char* const kTitles[] = {
+    "Windows 11の更新後に音が出なくなりました",
+    "約束の時間に遅れそうな時の連絡方法について",
+    "エクセルで重複した行を削除する方法を教えてください",
+    "中古のノートパソコンを買うときの注意点は？",
+    "約3年使ったスマホのバッテリー交換はお得ですか",
+    "Wi-Fiが頻繁に切れる原因と対策",
+    "プリンターのインクが認識されません",
+    "写真をクラウドに自動でバックアップしたい",
+};
+constexpr std::size_t kTitleCount = sizeof(kTitles) / sizeof(kTitles[0]);
+
+// A "related question" card of the question page's side column: markup much
+// like the page's own, without any of the pieces the patterns start with.
+std::string RelatedQuestionCard(std::size_t i) {
+  const std::string n = std::to_string(13300000000 + i * 7919);
+  return R"(<li class="ClapLv3List_Pondio-List__ListItem__y_P8W"><div class="ClapLv2ListItem_Pondio-ListItem__3j6RB">)"
+         R"(<a href="https://detail.pondio.vexlo.co.jp/qa/question_detail/q)" +
+         n + R"(" data-cl-params="_cl_vmodule:rel;_cl_link:ttl;_cl_position:)" + std::to_string(i) +
+         R"(;"><p class="ClapLv1TextBlock_Pondio-TextBlock__Text__1jsQC">)" +
+         kTitles[i % kTitleCount] +
+         R"(</p></a><div class="ClapLv1Meta_Pondio-Meta__2uF7t"><span itemProp="name" class="ClapLv1Meta_Pondio-Meta__Item__2uF7t">回答 )" +
+         std::to_string(i % 9 + 1) +
+         R"(件</span><span class="ClapLv1Meta_Pondio-Meta__Item__2uF7t">閲覧 )" +
+         std::to_string(i * 37 % 5000) + R"(</span></div></div></li>[BR])";
+}
+
+// The question itself, its answers and the breadcrumb: every piece that the
+// question-page patterns look for, once, at the end of the page.
+const char* const kQuestionBlock =
+    R"(<div class="ClapLv1Breadcrumb_Pondio-Breadcrumb__1x7Nq"><ul itemscope="" itemType="https://schema.org/BreadcrumbList" class="ClapLv1Breadcrumb_Pondio-Breadcrumb__List__2mQ8s">)"
+    R"(<li itemProp="itemListElement" itemscope="" itemType="https://schema.org/ListItem"><a itemProp="item" href="https://pondio.vexlo.co.jp/"><span itemProp="name">Pondioトップ</span></a></li>)"
+    R"(<li itemProp="itemListElement" itemscope="" itemType="https://schema.org/ListItem"><a itemProp="item" href="https://pondio.vexlo.co.jp/category"><span itemProp="name">カテゴリ一覧</span></a></li>)"
+    R"(<li itemProp="itemListElement" itemscope="" itemType="https://schema.org/ListItem"><a itemProp="item" href="https://pondio.vexlo.co.jp/category/2078297616"><span itemProp="name">パソコン</span></a></li></ul></div>[BR])"
+    R"(<div class="ClapLv3QuestionDetail_Pondio-QuestionDetail__1aB2c"><div class="ClapLv2QuestionItem_Pondio-QuestionItem__3mN4p">)"
+    R"(<div class="ClapLv2QuestionItem_Pondio-QuestionItem__Head__2a8eZ"><div class="ClapLv1UserInfo_Pondio-UserInfo__3cYfZ">)"
+    R"(<a href="https://pondio.vexlo.co.jp/user/1a2b3c4d5e" data-cl-params="_cl_link:usr_nm;_cl_position:0;"><p class="ClapLv1UserInfo_Pondio-UserInfo__Name__2BzMp">tak********さん</p></a>)"
+    R"(<div class="ClapLv1UserInfo_Pondio-UserInfo__Info__3pX0f"><p itemProp="dateCreated" dateTime="2024-03-02T10:15:00+09:00" class="ClapLv1UserInfo_Pondio-UserInfo__Date__1nB4x">2024/3/2 10:15</p></div></div></div>)"
+    R"(<div class="ClapLv2QuestionItem_Pondio-QuestionItem__Body__4dE5f"><h1 class="ClapLv1Heading_Pondio-Heading__3Sy2q">Windows 11が起動しません</h1></div>)"
+    R"(<div><div class="ClapLv2QuestionItem_Pondio-QuestionItem__Text__1RtQa"><p class="ClapLv1TextBlock_Pondio-TextBlock__Text__1jsQC">Windows 11のパソコンが起動しません。</p>[BR])"
+    R"(<p class="ClapLv1TextBlock_Pondio-TextBlock__Text__1jsQC">電源ランプは点きます。</p>)"
+    R"(<div class="ClapLv1TextBlock_Pondio-TextBlock__Supplement__2xk4T"><span class="ClapLv1TextBlock_Pondio-TextBlock__Label__1qYw3">補足</span></div>)"
+    R"(<p class="ClapLv1TextBlock_Pondio-TextBlock__Text__1jsQC">セーフモードも試しました。</p></div>)"
+    R"(<button type="button" class="ClapLv1ClapButton_Pondio-ClapButton__3mGhq"><span>共感した</span></button>)"
+    R"(<div class="ClapLv2QuestionItem_Pondio-QuestionItem__Meta__3kP2x"><span itemProp="answerCount" class="ClapLv1Meta_Pondio-Meta__Count__1sD4w">2</span>)"
+    R"(<span class="ClapLv1Meta_Pondio-Meta__Item__2uF7t"><!-- -->1,234<!-- -->閲覧</span></div></div></div>[BR])"
+    R"(<div class="ClapLv3AnswerList_Pondio-AnswerList__5gH6i"><div class="ClapLv2AnswerItem_Pondio-AnswerItem__2Ycq4">)"
+    R"(<div class="ClapLv2AnswerItem_Pondio-AnswerItem__Best__1pQ2r"><div><h2 class="ClapLv1Heading_Pondio-Heading__3Sy2q">ベストアンサー</h2></div></div>)"
+    R"(<div class="ClapLv2AnswerItem_Pondio-AnswerItem__ItemHead__1Hx9b"><div class="ClapLv1UserInfo_Pondio-UserInfo__3cYfZ">)"
+    R"(<a href="https://pondio.vexlo.co.jp/user/9z8y7x6w5v" data-cl-params="_cl_link:usr_nm;_cl_position:1;"><p class="ClapLv1UserInfo_Pondio-UserInfo__Name__2BzMp">pc_helper_99さん</p></a>)"
+    R"(<div class="ClapLv1UserInfo_Pondio-UserInfo__Info__3pX0f"><p itemProp="dateCreated" dateTime="2024-03-02T11:40:00+09:00" class="ClapLv1UserInfo_Pondio-UserInfo__Date__1nB4x">2024/3/2 11:40</p></div></div></div>)"
+    R"(<div class="ClapLv2AnswerItem_Pondio-AnswerItem__ItemBody__6jK7l"><h2 style="width:100%" class="ClapLv1TextBlock_Pondio-TextBlock__Text__1jsQC">放電してから[BR]起動してみてください。)"
+    R"(<img src="https://pondio-pctr.c.vimg.jp/a/9f8e7d6c.jpg?w=300" alt="画像" class="ClapLv1ImagePosted_Pondio-ImagePosted__Image__3fT6K"/></h2></div></div>)"
+    R"(<div class="ClapLv2AnswerItem_Pondio-AnswerItem__2Ycq4">)"
+    R"(<div class="ClapLv2AnswerItem_Pondio-AnswerItem__ItemHead__1Hx9b"><div class="ClapLv1UserInfo_Pondio-UserInfo__3cYfZ">)"
+    R"(<a href="https://pondio.vexlo.co.jp/user/5u4t3s2r1q" data-cl-params="_cl_link:usr_nm;_cl_position:2;"><p class="ClapLv1UserInfo_Pondio-UserInfo__Name__2BzMp">mac_fan_2010さん</p></a>)"
+    R"(<div class="ClapLv1UserInfo_Pondio-UserInfo__Info__3pX0f"><p itemProp="dateCreated" dateTime="2024-03-03T08:05:00+09:00" class="ClapLv1UserInfo_Pondio-UserInfo__Date__1nB4x">2024/3/3 8:05</p></div></div></div>)"
+    R"(<div class="ClapLv2AnswerItem_Pondio-AnswerItem__ItemBody__6jK7l"><h3 style="width:100%" class="ClapLv1TextBlock_Pondio-TextBlock__Text__1jsQC">メモリの差し直しも有効です。</h3></div></div>)"
+    R"(</div></div></div></div>)";
+
+// The joined body block of a question page with a long side column.
+std::u16string BuildQuestionPage() {
+  std::string page = R"(<div id="root"><div class="Layout_Pondio-Layout__2Xq7Y">[BR])";
+  page +=
+      R"(<div class="ClapLv3SideColumn_Pondio-SideColumn__8pQ9r"><ul class="ClapLv3List_Pondio-List__1dpJz">)";
+  for (std::size_t i = 0, units = 0; units < kQuestionPageUnits; ++i) {
+    const std::string card = RelatedQuestionCard(i);
+    units += ToUtf16(card).size();
+    page += card;
+  }
+  page += "</ul></div>[BR]";
+  page += kQuestionBlock;
+  return ToUtf16(page);
+}
+
+// One entry of the result list.
+std::string ResultEntry(std::size_t i) {
+  const std::string key = "q" + std::to_string(11000000000 + i * 104729);
+  return R"(<li class="ClapLv3List_Pondio-List__ListItem__y_P8W"><div class="ClapLv2ListItem_Pondio-ListItem__3j6RB">)"
+         R"(<h3 class="ClapLv1TextBlock_Pondio-TextBlock__Text__1jsQC"><a href="https://detail.pondio.vexlo.co.jp/qa/question_detail/)" +
+         key + R"(" data-cl-params="_cl_vmodule:qa;_cl_link:ttl;_cl_position:)" +
+         std::to_string(i + 1) + ";cid:" + key + R"(;">)" + kTitles[i % kTitleCount] +
+         R"(</a></h3><p class="ClapLv1TextBlock_Pondio-TextBlock__Text__1jsQC">)" +
+         kTitles[(i + 3) % kTitleCount] + "。" + kTitles[(i + 5) % kTitleCount] +
+         R"(…</p><p class="ClapLv1Meta_Pondio-Meta__2uF7t">回答<!-- -->)" +
+         std::to_string(i % 9 + 1) + R"(<!-- -->件</p></div></li>)";
+}
+
+// The page line of a result page: navigation, the count, then the entries.
+std::u16string BuildResultPage() {
+  std::string page =
+      R"(</script><div id="__next"><div class="Layout_Pondio-Layout__2Xq7Y"><main class="Layout_Pondio-Layout__Main__1kHq4">)"
+      R"(<h2 class="ClapLv1Heading_Pondio-Heading__3Sy2q">「<!-- -->起動しない<!-- -->」の検索結果</h2>)"
+      R"(<p class="Pagination_pagination__result__3cS8m">約<!-- -->12,345<!-- -->件</p>)"
+      R"(<ul class="ClapLv3List_Pondio-List__1dpJz">)";
+  for (std::size_t i = 0, units = 0; units < kResultPageUnits; ++i) {
+    const std::string entry = ResultEntry(i);
+    units += ToUtf16(entry).size();
+    page += entry;
+  }
+  page += "</ul></main></div></div>";
+  return ToUtf16(page);
+}
+
+struct PagePattern {
+  const char* key;
+  const char* pattern;
+  bool onResultPage;
+};
+
+const PagePattern kPatterns[] = {
+    {"result.count_approx", "約<!-- -->.+?<!-- -->件", true},
+    {"result.count_paragraph", R"(<p class="Pagination_pagination__result(.+?)<!-- -->件)", true},
+    {"result.entry", "<h3 class=(.*?)</a></h3>", true},
+    {"question.text", R"(</h1></div><div><div class="ClapLv2(.*?)</div><button )", false},
+    {"question.text_no_button", R"(</h1></div><div><div class="ClapLv2(.*?)</p></div></div>)",
+     false},
+    {"question.best_answer_heading", ">ベストアンサー</h2>", false},
+    {"question.best_answer_image", R"(<h2 style="width(.*?) alt="画像" class="ClapLv1ImagePosted_)",
+     false},
+    {"question.best_answer_text", R"(<h3 style="width(.*?)</h3></div></div>)", false},
+    {"question.date_created", R"(<p itemProp="dateCreated"(.*?)</p></div>)", false},
+    {"question.view_count", "<!-- -->(.*?)<!-- -->閲覧", false},
+    {"question.answer_count", R"(<span itemProp="answerCount"(.*?)</span>)", false},
+    {"question.breadcrumb", R"(<ul itemscope="" (.*?)</li></ul></div>)", false},
+    {"question.asker",
+     R"(<div class="ClapLv2QuestionItem_Pondio-QuestionItem__Head__(.*?)</div></div></div>)",
+     false},
+    {"question.best_answerer", "ベストアンサー</h2></div></div>(.*?)</div></div></div>", false},
+    {"question.answerer_head",
+     R"(<div class="ClapLv2AnswerItem_Pondio-AnswerItem__ItemHead__(.*?)</div></div></div>)",
+     false},
+    {"question.asker_profile",
+     R"(<div class="ClapLv2QuestionItem_(.*?)data-cl-params="_cl_link:usr_nm)", false},
+    {"question.answerer_profile",
+     R"(<div class="ClapLv2AnswerItem_(.*?)data-cl-params="_cl_link:usr_nm)", false},
+};
+
+// Exec, then ExecNext until it fails, handing each whole match to `take`.
+template <typename Take>
+void EachOurMatch(TQuilRegExp& re, const std::u16string& subject, Take take) {
+  for (bool found = re.Exec(subject); found; found = re.ExecNext()) {
+    take(re.Groups().GetItems(0).GetStrings());
+  }
+}
+
+// A compiled PCRE2 pattern and its match data, freed together.
+class Pcre2Pattern {
+ public:
+  explicit Pcre2Pattern(const std::u16string& pattern) {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                          PCRE2_CASELESS | PCRE2_UTF, &error, &offset, nullptr);
+    if (code_ == nullptr) throw std::runtime_error("PCRE2 cannot compile the pattern");
+    data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
+  }
+  ~Pcre2Pattern() {
+    pcre2_match_data_free(data_);
+    pcre2_code_free(code_);
+  }
+  Pcre2Pattern(const Pcre2Pattern&) = delete;
+  Pcre2Pattern& operator=(const Pcre2Pattern&) = delete;
+
+  // Every match from the start, each search resuming where the previous
+  // match ended (one unit further after an empty match), as ExecNext does.
+  // The subject is checked as UTF-16 on the first search only.
+  template <typename Take>
+  void EachMatch(const std::u16string& subject, Take take) {
+    PCRE2_SIZE start = 0;
+    uint32_t options = 0;
+    while (start <= subject.size()) {
+      const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                                 subject.size(), start, options, data_, nullptr);
+      if (rc == PCRE2_ERROR_NOMATCH) return;
+      if (rc < 0) throw std::runtime_error("PCRE2 match error " + std::to_string(rc));
+      const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data_);
+      take(subject.substr(ovector[0], ovector[1] - ovector[0]));
+      start = ovector[1] == ovector[0] ? ovector[1] + 1 : ovector[1];
+      options = PCRE2_NO_UTF_CHECK;
+    }
+  }
+
+ private:
+  pcre2_code* code_ = nullptr;
+  pcre2_match_data* data_ = nullptr;
+};
+
+std::vector<std::u16string> OurMatches(const std::u16string& pattern,
+                                       const std::u16string& subject) {
+  TQuilRegExp re;
+  re.SetExpression(pattern);
+  re.SetOptions(0, true);
+  std::vector<std::u16string> matches;
+  EachOurMatch(re, subject, [&](std::u16string m) { matches.push_back(std::move(m)); });
+  return matches;
+}
+
+std::vector<std::u16string> Pcre2Matches(const std::u16string& pattern,
+                                         const std::u16string& subject) {
+  Pcre2Pattern re(pattern);
+  std::vector<std::u16string> matches;
+  re.EachMatch(subject, [&](std::u16string m) { matches.push_back(std::move(m)); });
+  return matches;
+}
+
+std::string Shortened(const std::u16string& text) {
+  const std::string utf8 = ToUtf8(text);
+  return utf8.size() <= 240 ? utf8 : utf8.substr(0, 120) + " ... " + utf8.substr(utf8.size() - 120);
+}
+
+// Both engines must agree on every match; returns false after printing the
+// first difference.
+bool SameMatches(const PagePattern& p, const std::u16string& pattern,
+                 const std::u16string& subject) {
+  const std::vector<std::u16string> ours = OurMatches(pattern, subject);
+  const std::vector<std::u16string> theirs = Pcre2Matches(pattern, subject);
+  if (ours.empty() && theirs.empty()) {
+    std::fprintf(stderr, "%s: no match on the synthetic page; the page is missing its anchors\n",
+                 p.key);
+    return false;
+  }
+  for (std::size_t i = 0; i < ours.size() || i < theirs.size(); ++i) {
+    if (i < ours.size() && i < theirs.size() && ours[i] == theirs[i]) continue;
+    std::fprintf(stderr,
+                 "%s: the engines differ (ours %zu matches, PCRE2 %zu matches)\n"
+                 "  pattern: %s\n  first difference at match %zu\n  ours:  %s\n  PCRE2: %s\n",
+                 p.key, ours.size(), theirs.size(), p.pattern, i + 1,
+                 i < ours.size() ? Shortened(ours[i]).c_str() : "(none)",
+                 i < theirs.size() ? Shortened(theirs[i]).c_str() : "(none)");
+    return false;
+  }
+  return true;
+}
+
+void Report(benchmark::State& state, const PagePattern& p, const std::u16string& subject,
+            std::size_t matches) {
+  state.SetLabel(p.pattern);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(subject.size() * sizeof(char16_t)));
+  state.counters["matches"] = static_cast<double>(matches);
+}
+
+// Counts every match of `re` on `subject`, reading each whole match.
+std::size_t CountOurMatches(TQuilRegExp& re, const std::u16string& subject) {
+  std::size_t matches = 0;
+  EachOurMatch(re, subject, [&](std::u16string m) {
+    benchmark::DoNotOptimize(m);
+    ++matches;
+  });
+  return matches;
+}
+
+void Ours(benchmark::State& state, const PagePattern& p, const std::u16string& pattern,
+          const std::u16string* subject) {
+  std::size_t matches = 0;
+  for (auto _ : state) {
+    TQuilRegExp re;
+    re.SetExpression(pattern);
+    re.SetOptions(0, true);
+    matches = CountOurMatches(re, *subject);
+  }
+  Report(state, p, *subject, matches);
+}
+
+void OursCompiledOnce(benchmark::State& state, const PagePattern& p, const std::u16string& pattern,
+                      const std::u16string* subject) {
+  TQuilRegExp re;
+  re.SetExpression(pattern);
+  re.SetOptions(0, true);
+  re.Compile();
+  std::size_t matches = 0;
+  for (auto _ : state) matches = CountOurMatches(re, *subject);
+  Report(state, p, *subject, matches);
+}
+
+void Pcre2(benchmark::State& state, const PagePattern& p, const std::u16string& pattern,
+           const std::u16string* subject) {
+  std::size_t matches = 0;
+  for (auto _ : state) {
+    Pcre2Pattern re(pattern);
+    matches = 0;
+    re.EachMatch(*subject, [&](std::u16string m) {
+      benchmark::DoNotOptimize(m);
+      ++matches;
+    });
+  }
+  Report(state, p, *subject, matches);
+}
+
+void RegisterPattern(const PagePattern& p, const std::u16string* subject) {
+  const std::u16string pattern = ToUtf16(p.pattern);
+  const std::string key = p.key;
+  benchmark::RegisterBenchmark(("ours/" + key).c_str(), Ours, p, pattern, subject);
+  benchmark::RegisterBenchmark(("ours_compiled_once/" + key).c_str(), OursCompiledOnce, p, pattern,
+                               subject);
+  benchmark::RegisterBenchmark(("pcre2/" + key).c_str(), Pcre2, p, pattern, subject);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static const std::u16string questionPage = BuildQuestionPage();
+  static const std::u16string resultPage = BuildResultPage();
+  std::fprintf(stderr, "question page: %zu UTF-16 units, result page: %zu UTF-16 units\n",
+               questionPage.size(), resultPage.size());
+
+  try {
+    for (const PagePattern& p : kPatterns) {
+      const std::u16string& subject = p.onResultPage ? resultPage : questionPage;
+      if (!SameMatches(p, ToUtf16(p.pattern), subject)) return 1;
+      RegisterPattern(p, &subject);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "checking the patterns failed: %s\n", e.what());
+    return 1;
+  }
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
