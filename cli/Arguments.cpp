@@ -8,6 +8,7 @@ namespace gleanory::cli {
 
 const char kUsage[] =
     "Usage:\n"
+    "  gleanory            (no command) opens the desktop window\n"
     "  gleanory harvest --keyword TEXT [--any] [--sort 0..10]\n"
     "                   [--time any|24h|3d|7d|range --from yyyy/MM/dd --to yyyy/MM/dd]\n"
     "                   [--top N (--nodes P,P,...|all)] --out FILE\n"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DesktopApp.h"
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 
@@ -26,6 +27,7 @@ int Run(const Command& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 1) return gleanory::RunDesktopApp(argc, argv);  // no command: the window
   try {
     return Run(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
   } catch (const std::exception& error) {

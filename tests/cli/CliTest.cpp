@@ -40,6 +40,14 @@ std::filesystem::path SiteFixture(const std::string& name) {
          name;
 }
 
+// The test sets the program's own variables; with no display either, the
+// program started without a command reports that it cannot open its window.
+bool IsSetByTheTest(const char* entry) {
+  for (const char* name : {"GLEANORY_", "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="})
+    if (std::strncmp(entry, name, std::strlen(name)) == 0) return true;
+  return false;
+}
+
 struct Finished {
   int exitCode = -1;
   std::string out;
@@ -71,7 +79,7 @@ class CliTest : public ::testing::Test {
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry)
-      if (std::strncmp(*entry, "GLEANORY_", 9) != 0) env.emplace_back(*entry);
+      if (!IsSetByTheTest(*entry)) env.emplace_back(*entry);
     for (const auto& [name, value] : environment_) env.push_back(name + "=" + value);
 
     posix_spawn_file_actions_t actions;
@@ -254,7 +262,7 @@ TEST_F(CliTest, ErrorsExitWithThreeAndSayWhatToDo) {
   const std::filesystem::path busy = home_.path() / "busy.csv";
   std::filesystem::create_directories(busy / "inside");
   const Case cases[] = {
-      {{}, "no command given"},
+      {{}, "no desktop display"},
       {{"harvest", "--keyword", "neko"}, "--out"},
       {{"harvest", "--keyword", "neko", "--out", out, "--sort", "11"}, "--sort"},
       {{"harvest", "--keyword", "neko", "--out", out, "--time", "range"}, "--from"},

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Takes docs/window-start.png and docs/window-running.png: the window drawn
+# under Xvfb (or on Qt's offscreen platform where Xvfb is missing) with the
+# Debian Japanese font, at start and during a run against the local test site.
+# Usage: scripts/screenshots.sh [build folder, default build]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/${1:-build}"
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target app_screenshots -j 2
+tool="$build/tests/app/app_screenshots"
+if command -v xvfb-run >/dev/null; then
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" "$tool" "$root/docs"
+else
+  QT_QPA_PLATFORM=offscreen "$tool" "$root/docs"
+fi
