@@ -19,41 +19,25 @@
 #include "app/UserDialogs.h"
 #include "harvest/CategoryChoice.h"
 #include "harvest/RunInput.h"
+#include "harvest/RunMessages.h"
 
 namespace gleanory {
 namespace {
 
+using namespace messages;
+
 constexpr char kErrorTitle[] = "Error";
-constexpr char kNoKeyword[] = "キーワードが入力されていません。";
-constexpr char kNoCategory[] = "中分類、小分類は１つ以上を選択してください。";
 constexpr char kDefaultFileName[] = "VexloPondio一覧.csv";
 constexpr char kSaveTitle[] = "取得情報の保存先を指定してください";
 constexpr char kSaveFilter[] = "CSVファイル (*.csv)";
-constexpr char kFileInUse[] =
-    "選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。";
-constexpr char kStartText[] = "ページ情報を取得中です。しばらくお待ちください。";
 constexpr char kCancelQuestion[] = "取得処理を中断します。\nよろしいですか？";
 constexpr char kCancelTitle[] = "中断確認";
-constexpr char kCompletedQuestion[] = "情報の取得が完了しました。\n保存したファイルを開きますか？";
 constexpr char kCompletedTitle[] = "処理確認";
 constexpr char kFileMissing[] = "該当するファイルが見つかりませんでした。";
-constexpr char kNothingFound[] = "該当する情報は見つかりませんでした。";
 constexpr char kNothingFoundTitle[] = "検索終了";
-constexpr char kSiteUnreachable[] =
-    "サイトへのアクセスができませんでした。\nしばらく時間を置いてから再度実行してください。";
 constexpr char kNoOpenDatabase[] =
     "The category database is not open, so no run can start: check db/qvd_data.db and restart "
     "the program.";
-
-// Deletes an existing file at `path`; false when something is there that
-// cannot be deleted (a folder counts as such).
-bool RemoveExistingFile(const std::filesystem::path& path) {
-  std::error_code error;
-  const auto status = std::filesystem::symlink_status(path, error);
-  if (!std::filesystem::exists(status)) return true;
-  if (std::filesystem::is_directory(status)) return false;
-  return std::filesystem::remove(path, error) && !error;
-}
 
 // The stop code that the end of a normal run takes from the run's result.
 int StopCodeOfResult(int runResult) {
@@ -118,7 +102,7 @@ std::optional<SearchConditions> TFrmMain::PrepareRun() {
   if (chosen.isEmpty()) return std::nullopt;
   outputPath_ = WithCsvExtension(std::filesystem::path(chosen.toStdString())).string();
 
-  if (!RemoveExistingFile(outputPath_)) {
+  if (std::string why; !RemoveExistingOutput(outputPath_, why)) {
     dialogs_.Information(kFileInUse, kErrorTitle);
     return std::nullopt;
   }

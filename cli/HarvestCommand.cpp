@@ -12,6 +12,7 @@
 #include "cli/Interrupt.h"
 #include "harvest/CategoryChoice.h"
 #include "harvest/RunInput.h"
+#include "harvest/RunMessages.h"
 #include "harvest/TMyThread.h"
 #include "site/CodePage.h"
 #include "site/Markup.h"
@@ -22,16 +23,7 @@
 namespace gleanory::cli {
 namespace {
 
-// The window's own texts (UTF-8).
-constexpr char kNoKeyword[] = "キーワードが入力されていません。";
-constexpr char kNoCategory[] = "中分類、小分類は１つ以上を選択してください。";
-constexpr char kFileInUse[] =
-    "選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。";
-constexpr char kStartText[] = "ページ情報を取得中です。しばらくお待ちください。";
-constexpr char kCompleted[] = "情報の取得が完了しました。";
-constexpr char kNothingFound[] = "該当する情報は見つかりませんでした。";
-constexpr char kSiteUnreachable[] =
-    "サイトへのアクセスができませんでした。\nしばらく時間を置いてから再度実行してください。";
+using namespace messages;
 
 // Marks the nodes named by --nodes as checking them in the window would.
 void MarkNodes(CategoryTree& tree, const std::string& nodes, int top) {
@@ -71,21 +63,6 @@ std::string ChooseCategories(const HarvestCommand& command, CategoryDatabase& da
   return BuildCategoryList(tree);
 }
 
-// Deletes an existing result file; false (after telling the user) when it
-// cannot be deleted.
-bool ClearOutputFile(const std::filesystem::path& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    std::fprintf(stderr, "%s\n(%s is a folder; name a file with --out.)\n", kFileInUse,
-                 path.c_str());
-    return false;
-  }
-  if (!std::filesystem::exists(path, error)) return true;
-  if (std::filesystem::remove(path, error) && !error) return true;
-  std::fprintf(stderr, "%s\n(%s: %s)\n", kFileInUse, path.c_str(), error.message().c_str());
-  return false;
-}
-
 }  // namespace
 
 int RunHarvestCommand(const HarvestCommand& command) {
@@ -116,7 +93,10 @@ int RunHarvestCommand(const HarvestCommand& command) {
   }
 
   const std::filesystem::path out = std::filesystem::absolute(WithCsvExtension(command.out));
-  if (!ClearOutputFile(out)) return kFailureExit;
+  if (std::string why; !RemoveExistingOutput(out, why)) {
+    std::fprintf(stderr, "%s\n(%s)\n", kFileInUse, why.c_str());
+    return kFailureExit;
+  }
   conditions.OutputPath = out.string();
   conditions.MatchAll = !command.matchAny;
   conditions.SortChoice = command.sort;

@@ -1,5 +1,7 @@
 #include "harvest/RunInput.h"
 
+#include <system_error>
+
 #include "site/TextOps.h"
 
 namespace gleanory {
@@ -17,6 +19,19 @@ std::filesystem::path WithCsvExtension(const std::filesystem::path& path) {
   std::filesystem::path extended = path;
   extended += ".csv";
   return extended;
+}
+
+bool RemoveExistingOutput(const std::filesystem::path& path, std::string& why) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(path, error);
+  if (!std::filesystem::exists(status)) return true;
+  if (std::filesystem::is_directory(status)) {
+    why = path.string() + " is a folder";
+    return false;
+  }
+  if (std::filesystem::remove(path, error) && !error) return true;
+  why = path.string() + ": " + error.message();
+  return false;
 }
 
 }  // namespace gleanory

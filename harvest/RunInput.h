@@ -18,4 +18,9 @@ std::string NormalizeKeyword(std::string_view keyword);
 // (from its last ".") is ".csv" in any letter case.
 std::filesystem::path WithCsvExtension(const std::filesystem::path& path);
 
+// Deletes an existing file at the result file's path before a run replaces
+// it. False when something is there that cannot be deleted (a folder counts
+// as such); `why` then says what is in the way.
+bool RemoveExistingOutput(const std::filesystem::path& path, std::string& why);
+
 }  // namespace gleanory
