@@ -12,9 +12,42 @@
 namespace gleanory {
 namespace {
 
-// ICU's name for code page 932 exactly as Windows defines it (0x5C is the
-// backslash, U+FF5E is 0x81 0x60, NEC and IBM extensions present).
+// ICU's name for code page 932 as Windows defines it (0x5C is the
+// backslash, U+FF5E is 0x81 0x60, NEC and IBM extensions present), apart
+// from three control codes put right below.
 constexpr const char* kCodePage932 = "windows-932";
+
+// ICU's table swaps three control codes that Windows maps to themselves:
+// it has U+001A as 0x7F, U+001C as 0x1A and U+007F as 0x1C, both ways. None
+// of these bytes is ever the second byte of a character, so they are put
+// right byte by byte, after encoding and before decoding.
+char FromIcuControl(char byte) {
+  switch (byte) {
+    case '\x7F':
+      return '\x1A';
+    case '\x1A':
+      return '\x1C';
+    case '\x1C':
+      return '\x7F';
+    default:
+      return byte;
+  }
+}
+
+char ToIcuControl(char byte) {
+  switch (byte) {
+    case '\x1A':
+      return '\x7F';
+    case '\x1C':
+      return '\x1A';
+    case '\x7F':
+      return '\x1C';
+    default:
+      return byte;
+  }
+}
+
+constexpr std::string_view kSwappedControls = "\x1A\x1C\x7F";
 
 struct LookAlike {
   UChar32 codePoint;
@@ -97,6 +130,7 @@ std::string EncodeCodePage932(std::u16string_view text) {
   if (error == U_STRING_NOT_TERMINATED_WARNING) error = U_ZERO_ERROR;
   CheckIcu(error, "code page 932 encoding failed");
   result.resize(static_cast<std::size_t>(length));
+  for (char& byte : result) byte = FromIcuControl(byte);
   return result;
 }
 
@@ -192,6 +226,12 @@ std::string StrictUTF8ToAnsi(std::string_view text) {
 
 std::u16string AnsiToUTF16(std::string_view text) {
   if (text.empty()) return {};
+  std::string controlsSwapped;
+  if (text.find_first_of(kSwappedControls) != std::string_view::npos) {
+    controlsSwapped.assign(text);
+    for (char& byte : controlsSwapped) byte = ToIcuControl(byte);
+    text = controlsSwapped;
+  }
   std::u16string result(text.size() + 1, u'\0');  // never more units than bytes
   UErrorCode error = U_ZERO_ERROR;
   const int32_t length =

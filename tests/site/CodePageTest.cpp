@@ -34,6 +34,10 @@ TEST(CodePageTest, UTF8ToAnsi) {
       {"〜‖−—", "\x81\x60\x81\x61\x81\x7C\x81\x5C"},   // look-alikes
       {"¢£¬¥", "\x81\x91\x81\x92\x81\xCA\x5C"},
       {"©", "?"},
+      {"a\x1A\x1C\x7F"
+       "b",
+       "a\x1A\x1C\x7F"
+       "b"},  // control codes map to themselves
   };
   for (const Case& c : cases) EXPECT_EQ(UTF8ToAnsi(c.utf8, 0), c.expected) << c.utf8;
 }
@@ -50,6 +54,7 @@ TEST(CodePageTest, StrictUTF8ToAnsi) {
       {"line \xC3", ""},                      // cut-off two-byte form
       {"\xE3\x41\x82", ""},                   // a second byte that is not a continuation byte
       {"\xC3\xA9\xE3\x81\x82", "?\x82\xA0"},  // é has no code page 932 form
+      {"\x1A\x1C\x7F", "\x1A\x1C\x7F"},
   };
   for (const Case& c : cases) EXPECT_EQ(StrictUTF8ToAnsi(c.utf8), c.expected) << c.utf8;
 }
@@ -66,6 +71,8 @@ TEST(CodePageTest, AnsiRoundTrips) {
   EXPECT_EQ(AnsiToUTF8(ansi), "ID 質問 ～\\ ~ ①ⅰ");
   EXPECT_EQ(AnsiToUTF16(ansi), u"ID 質問 ～\\ ~ ①ⅰ");
   EXPECT_EQ(UTF16ToAnsi(AnsiToUTF16(ansi)), ansi);
+  EXPECT_EQ(AnsiToUTF16("\x1A\x1C\x7F"), u"\x1A\x1C\x7F");  // control codes map to themselves
+  EXPECT_EQ(AnsiToUTF8("\x1A\x1C\x7F"), "\x1A\x1C\x7F");
   EXPECT_EQ(AnsiToUTF8(""), "");
   EXPECT_EQ(AnsiToUTF16(""), u"");
 }
