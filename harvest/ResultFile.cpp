@@ -1,5 +1,9 @@
 #include "harvest/ResultFile.h"
 
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
 #include "site/TextOps.h"
 
 namespace gleanory {
@@ -85,6 +89,7 @@ bool ResultFile::Open(const std::filesystem::path& path) {
   Close();
   // Binary mode: the line ends are written as CR LF by this class.
   file_ = std::fopen(path.c_str(), "wb");
+  path_ = path;
   return file_ != nullptr;
 }
 
@@ -98,15 +103,18 @@ void ResultFile::AppendResultRecord(const QuestionRecord& record) {
   WriteBytes(FormatResultRecord(record));
 }
 
-void ResultFile::Close() {
-  if (file_ == nullptr) return;
-  std::fclose(file_);
+bool ResultFile::Close() {
+  if (file_ == nullptr) return true;
+  const bool written = std::fclose(file_) == 0;
   file_ = nullptr;
+  return written;
 }
 
 void ResultFile::WriteBytes(std::string_view bytes) {
   if (file_ == nullptr) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), file_);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+    throw std::runtime_error("cannot write the result file \"" + path_.string() +
+                             "\": " + std::strerror(errno));
 }
 
 }  // namespace gleanory

@@ -23,7 +23,9 @@ std::string DecodeEntities(std::string_view text);
 std::string FormatResultRecord(const QuestionRecord& record);
 
 // The result file of one run: created (or emptied) on Open, written with
-// CR LF line ends and no byte-order mark.
+// CR LF line ends and no byte-order mark. A write that the system refuses
+// (a full disk) throws std::runtime_error, so that a run never reports a
+// file as written when it is not.
 class ResultFile {
  public:
   ResultFile() = default;
@@ -35,11 +37,13 @@ class ResultFile {
   bool IsOpen() const { return file_ != nullptr; }
   void WriteHeader();
   void AppendResultRecord(const QuestionRecord& record);
-  void Close();
+  // False when the last buffered bytes could not be written.
+  bool Close();
 
  private:
   void WriteBytes(std::string_view bytes);
   std::FILE* file_ = nullptr;
+  std::filesystem::path path_;
 };
 
 }  // namespace gleanory

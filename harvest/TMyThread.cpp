@@ -104,7 +104,9 @@ void TMyThread::RunHarvest() {
       if (Terminated()) break;
     }
   }
-  state_.CsvFile.Close();
+  if (!state_.CsvFile.Close())
+    throw std::runtime_error("cannot write the end of the result file \"" + conditions.OutputPath +
+                             "\": the disk may be full");
 }
 
 std::string TMyThread::PrepareCategory(const std::string& item, const std::string& runQuery) {

@@ -113,7 +113,23 @@ TEST(ResultFileTest, OpenFailsWhenTheFileCannotBeCreated) {
   EXPECT_FALSE(file.IsOpen());
   file.WriteHeader();  // does nothing on a closed file
   file.AppendResultRecord(SampleRecord());
-  file.Close();
+  EXPECT_TRUE(file.Close());
+}
+
+// A full disk is reported, never taken for a written file: by the write that
+// the system refuses, or by Close for the last buffered bytes.
+TEST(ResultFileTest, AFullDiskIsReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  ResultFile small;
+  ASSERT_TRUE(small.Open("/dev/full"));
+  small.WriteHeader();
+  EXPECT_FALSE(small.Close());
+
+  ResultFile large;
+  ASSERT_TRUE(large.Open("/dev/full"));
+  QuestionRecord record = SampleRecord();
+  record[1] = std::string(1 << 16, 'x');
+  EXPECT_THROW(large.AppendResultRecord(record), std::runtime_error);
 }
 
 TEST(ResultFileTest, CsvReaderSeesThirteenValuesPerRecord) {

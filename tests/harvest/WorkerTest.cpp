@@ -176,6 +176,14 @@ TEST_F(ThreadedWorkerTest, AResultFileThatCannotBeOpenedEndsTheRunWithItsText) {
   EXPECT_EQ(RequestCount("/"), 0);
 }
 
+TEST_F(ThreadedWorkerTest, AResultFileThatCannotBeWrittenEndsTheRunWithItsText) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  conditions_.OutputPath = "/dev/full";
+  Run();
+  EXPECT_TRUE(host_.ended);
+  EXPECT_NE(host_.errorAtEnd.find("/dev/full"), std::string::npos) << host_.errorAtEnd;
+}
+
 TEST_F(ThreadedWorkerTest, ADatabaseFailureEndsTheRunWithItsText) {
   server_.SetRoutes({Page("/search", "search-two.html")});
   // Another program takes the register away while the run is in hand.
