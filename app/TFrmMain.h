@@ -91,8 +91,6 @@ class TFrmMain : public QWidget, public HarvestHost {
   const std::string& CategoryList() const { return categoryList_; }
   // Whether a worker exists (running, winding down or waiting to be released).
   bool HasWorker() const;
-  // The taskbar entry (for its readiness).
-  const TaskbarProgress& Taskbar() const { return taskbar_; }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -201,9 +201,11 @@ void TFrmMain::CancelStep(bool running) {
   endedWorker_ = std::move(run_.Worker);
   if (stopCode_ == kStopNone) stopCode_ = StopCodeOfResult(run_.RunResult.load());
   if (!lastRunError_.empty() && stopCode_ != kStopClosing && stopCode_ != kStopClosingIdle) {
-    // The run stopped on an error: its text stands in for "nothing found".
+    // The run stopped on an error: its text stands in for the outcome, so
+    // neither "nothing found" nor the offer to open a file that the run did
+    // not finish follows it.
     dialogs_.Information(QString::fromStdString(lastRunError_), kErrorTitle);
-    if (stopCode_ == kStopNothingFound) stopCode_ = kStopCancelled;
+    if (stopCode_ == kStopNothingFound || stopCode_ == kStopNone) stopCode_ = kStopCancelled;
   }
   ConcludeRun(stopCode_);
 }

@@ -24,7 +24,6 @@ class TaskbarProgress {
 
   // True when the bus is reachable; asked once, the answer kept.
   bool Initialize();
-  bool Ready() const { return ready_; }
 
   // None removes the progress display; every other state shows it.
   bool SetProgressState(TaskbarProgressState state);

@@ -15,6 +15,6 @@ inline constexpr char kCompletedQuestion[] =
     "情報の取得が完了しました。\n保存したファイルを開きますか？";
 inline constexpr char kNothingFound[] = "該当する情報は見つかりませんでした。";
 inline constexpr char kSiteUnreachable[] =
-    "サイトへのアクセスができませんでした。\nしばらく時間を置いてから再度実行してください。";
+    "サイトへのアクセスができませんでした。\r\nしばらく時間を置いてから再度実行してください。";
 
 }  // namespace gleanory::messages

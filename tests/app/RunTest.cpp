@@ -200,7 +200,7 @@ TEST_F(ThreadedRunTest, AnUnreachableSiteIsReported) {
   window_ = home_.OpenWindow(dialogs_);
   Find<QLineEdit>(*window_, "txtWord")->setText("neko");
   RunToEnd();
-  EXPECT_EQ(dialogs_.Boxes(), std::vector{Info("サイトへのアクセスができませんでした。\n"
+  EXPECT_EQ(dialogs_.Boxes(), std::vector{Info("サイトへのアクセスができませんでした。\r\n"
                                                "しばらく時間を置いてから再度実行してください。",
                                                "Error")});
 }
