@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "AppTestSupport.h"
+#include "Fixtures.h"
 #include "TestHttpsServer.h"
 
 namespace gleanory {
@@ -53,8 +54,7 @@ class ThreadedImportTest : public ::testing::Test {
 TEST_F(ThreadedImportTest, ReplacesTheCategoriesAndSaysWhatWasLeftOut) {
   Route page;
   page.target = "/dir/dir_list.php";
-  page.file = std::filesystem::path(GLEANORY_TEST_SUPPORT_DIR).parent_path() / "fixtures" /
-              "directory" / "dir_list.html";
+  page.file = test::DirectoryFixture();
   server_.SetRoutes({page});
   window_->SetStatusText("x");
   Import();

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "AppTestSupport.h"
+#include "Fixtures.h"
 #include "TestHttpsServer.h"
 #include "harvest/ResultFile.h"
 #include "site/CodePage.h"
@@ -30,10 +31,7 @@ using Route = test::TestHttpsServer::Route;
 constexpr char kCancelQuestion[] = "取得処理を中断します。\nよろしいですか？";
 constexpr char kNothingFound[] = "該当する情報は見つかりませんでした。";
 
-std::filesystem::path SiteFixture(const std::string& name) {
-  return std::filesystem::path(GLEANORY_TEST_SUPPORT_DIR).parent_path() / "fixtures" / "site" /
-         name;
-}
+using test::SiteFixture;
 
 Route Page(const std::string& target, const std::string& fixture, double delaySeconds = 0) {
   Route route;

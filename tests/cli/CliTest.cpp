@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CsvReader.h"
+#include "Fixtures.h"
 #include "TempDir.h"
 #include "TestHttpsServer.h"
 #include "harvest/ResultFile.h"
@@ -35,10 +36,7 @@ using test::ReadFileBytes;
 using Route = test::TestHttpsServer::Route;
 using Rows = std::vector<std::vector<std::string>>;
 
-std::filesystem::path SiteFixture(const std::string& name) {
-  return std::filesystem::path(GLEANORY_TEST_SUPPORT_DIR).parent_path() / "fixtures" / "site" /
-         name;
-}
+using test::SiteFixture;
 
 // The test sets the program's own variables; with no display either, the
 // program started without a command reports that it cannot open its window.
@@ -312,9 +310,7 @@ TEST_F(CliTest, CategoriesListsPositionsCaptionsAndCodes) {
 
 TEST_F(CliTest, ImportCategoriesFillsTheTreeOrKeepsItWhenTheFetchFails) {
   InitDatabase();
-  server_.SetRoutes({Route{.target = "/dir/dir_list.php",
-                           .file = std::filesystem::path(GLEANORY_TEST_SUPPORT_DIR).parent_path() /
-                                   "fixtures" / "directory" / "dir_list.html"}});
+  server_.SetRoutes({Route{.target = "/dir/dir_list.php", .file = test::DirectoryFixture()}});
   const Finished imported = Gleanory({"import-categories"});
   ASSERT_EQ(imported.exitCode, 0) << imported.err;
   EXPECT_NE(imported.err.find("Skipped "), std::string::npos) << imported.err;

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Fixtures.h"
 #include "HarvestTestSupport.h"
 #include "TestHttpsServer.h"
 #include "site/Download.h"
@@ -24,10 +25,7 @@ using test::TestHttpsServer;
 // CT1_ID, CT2_ID, CT3_ID, CT3_Name, CT3_Code (UTF-8)
 using Row = std::tuple<int, int, int, std::string, std::string>;
 
-std::filesystem::path DirectoryFixture() {
-  return std::filesystem::path(GLEANORY_TEST_SUPPORT_DIR).parent_path() / "fixtures" / "directory" /
-         "dir_list.html";
-}
+using test::DirectoryFixture;
 
 // The sub-category table in the order the rows were stored.
 std::vector<Row> StoredRows(const std::filesystem::path& databasePath) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures.h"
 #include "TempDir.h"
 #include "harvest/HarvestHost.h"
 #include "harvest/MainThreadQueue.h"
@@ -19,11 +20,6 @@
 #include "store/CategoryTree.h"
 
 namespace gleanory::test {
-
-inline std::filesystem::path SiteFixture(const std::string& name) {
-  return std::filesystem::path(GLEANORY_TEST_SUPPORT_DIR).parent_path() / "fixtures" / "site" /
-         name;
-}
 
 inline std::string Utf8(const std::string& cp932) {
   return AnsiToUTF8(cp932);

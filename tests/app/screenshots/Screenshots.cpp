@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "Fixtures.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "TestHttpsServer.h"
@@ -58,8 +59,7 @@ int main(int argc, char** argv) {
   test::TestHttpsServer server;
   test::TestHttpsServer::Route search;
   search.target = "/search*";
-  search.file = std::filesystem::path(GLEANORY_TEST_SUPPORT_DIR).parent_path() / "fixtures" /
-                "site" / "search-two.html";
+  search.file = test::SiteFixture("search-two.html");
   test::TestHttpsServer::Route question;
   question.target = "/qa/question_detail/*";
   question.status = 404;
