@@ -116,11 +116,16 @@ bool TQuilRegExp::SearchAt(const char16_t* p) {
     FMatchEndP = whole.EndP;
     if (FOnMatch) FOnMatch(*this);
   } else {
-    FGroups.GetItems(0).Captures().Reset();
-    FMatchStartP = FSearchTopP;
-    FMatchEndP = FSearchTopP;
+    ClearMatch();
   }
   return FSuccess;
+}
+
+void TQuilRegExp::ClearMatch() {
+  FSuccess = false;
+  FGroups.GetItems(0).Captures().Reset();
+  FMatchStartP = FSearchTopP;
+  FMatchEndP = FSearchTopP;
 }
 
 bool TQuilRegExp::Exec(const std::u16string& input) {
@@ -145,10 +150,19 @@ bool TQuilRegExp::ExecNext() {
 bool TQuilRegExp::ExecPos(int start, int length) {
   FStartPos = start;
   FSearchLength = length;
-  if (start < 1 || !FInputSet) return false;
+  if (!FInputSet) return false;
+  // A start outside the text finds nothing, and leaves no earlier match
+  // behind for the groups or ExecNext to report.
+  if (start < 1) {
+    ClearMatch();
+    return false;
+  }
   Compile();
   const std::size_t textLength = FInputString.size();
-  if (static_cast<std::size_t>(start - 1) > textLength) return false;
+  if (static_cast<std::size_t>(start - 1) > textLength) {
+    ClearMatch();
+    return false;
+  }
   FNewInput = false;
   const char16_t* p = FTextTopP + (start - 1);
   if (length < 1) {

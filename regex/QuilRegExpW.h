@@ -141,6 +141,8 @@ class TQuilRegExp {
 
   void SetOption(TREOption option, bool value);
   bool SearchAt(const char16_t* p);
+  // The state of a failed search: group 0 unsuccessful, ExecNext false.
+  void ClearMatch();
 
   std::unique_ptr<TREMatchEngine> FMatchEngine;
   TRECode* FCode = nullptr;

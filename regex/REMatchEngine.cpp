@@ -137,6 +137,9 @@ bool TREMatchEngine::Match(const char16_t* p) {
     }
     if (Attempt(q)) return true;
     if (q >= end) return false;
+    // A surrogate pair is one character: step over both halves. A lone
+    // surrogate is a character of its own, so the unit after it is still a
+    // start position.
     q += (REIsHighSurrogate(*q) && q + 1 < end && REIsLowSurrogate(q[1])) ? 2 : 1;
   }
 }
@@ -338,6 +341,8 @@ const TRENFAState* TREMatchEngine::StepLoopExit(const TRENFAState* t, const char
   TRELoopStateItem& loop = (*FOwner.FLoopState)[t->LoopIndex];
   const TRENFAState* body = t->Next;
   const TRENFAState* exit = t->TransitFirst;
+  // Up to the least count every iteration is taken, even one that matches
+  // nothing, so "(a?){3}" matches the empty text where no "a" follows.
   if (loop.Count < t->Min) {
     TrailLoop(t->LoopIndex);
     loop.LastP = p;

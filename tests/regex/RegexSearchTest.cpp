@@ -75,6 +75,19 @@ TEST(RegexSearch, ExecPosNeedsInputAndExecNextKeepsTheRange) {
   EXPECT_EQ(regExp.Groups().GetItems(0).GetLength(), 3);
 }
 
+TEST(RegexSearch, ExecPosOutsideTheTextLeavesNoEarlierMatch) {
+  for (int start : {0, -3, 5, 9}) {
+    SCOPED_TRACE(start);
+    TQuilRegExp regExp;
+    regExp.SetExpression(u"b");
+    ASSERT_TRUE(regExp.Exec(u"abb"));
+    EXPECT_FALSE(regExp.ExecPos(start, 0));
+    EXPECT_FALSE(regExp.Groups().GetItems(0).GetSuccess());
+    EXPECT_EQ(regExp.Groups().GetItems(0).GetStrings(), u"");
+    EXPECT_FALSE(regExp.ExecNext());
+  }
+}
+
 TEST(RegexSearch, StoresItsOwnCopyOfTheInput) {
   TQuilRegExp regExp;
   regExp.SetExpression(u"b(.)");
