@@ -28,9 +28,13 @@
 
 #include <unicode/unistr.h>
 
+#include "harvest/QuestionPagePatterns.h"
+#include "harvest/SearchPagePatterns.h"
 #include "regex/QuilRegExpW.h"
 
 namespace {
+
+using namespace gleanory;
 
 std::u16string ToUtf16(std::string_view utf8) {
   const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
@@ -153,36 +157,29 @@ std::u16string BuildResultPage() {
 
 struct PagePattern {
   const char* key;
-  const char* pattern;
+  std::u16string_view pattern;
   bool onResultPage;
 };
 
+// The harvest's own patterns, so that the figures are those of its searches.
 const PagePattern kPatterns[] = {
-    {"result.count_approx", "約<!-- -->.+?<!-- -->件", true},
-    {"result.count_paragraph", R"(<p class="Pagination_pagination__result(.+?)<!-- -->件)", true},
-    {"result.entry", "<h3 class=(.*?)</a></h3>", true},
-    {"question.text", R"(</h1></div><div><div class="ClapLv2(.*?)</div><button )", false},
-    {"question.text_no_button", R"(</h1></div><div><div class="ClapLv2(.*?)</p></div></div>)",
-     false},
-    {"question.best_answer_heading", ">ベストアンサー</h2>", false},
-    {"question.best_answer_image", R"(<h2 style="width(.*?) alt="画像" class="ClapLv1ImagePosted_)",
-     false},
-    {"question.best_answer_text", R"(<h3 style="width(.*?)</h3></div></div>)", false},
-    {"question.date_created", R"(<p itemProp="dateCreated"(.*?)</p></div>)", false},
-    {"question.view_count", "<!-- -->(.*?)<!-- -->閲覧", false},
-    {"question.answer_count", R"(<span itemProp="answerCount"(.*?)</span>)", false},
-    {"question.breadcrumb", R"(<ul itemscope="" (.*?)</li></ul></div>)", false},
-    {"question.asker",
-     R"(<div class="ClapLv2QuestionItem_Pondio-QuestionItem__Head__(.*?)</div></div></div>)",
-     false},
-    {"question.best_answerer", "ベストアンサー</h2></div></div>(.*?)</div></div></div>", false},
-    {"question.answerer_head",
-     R"(<div class="ClapLv2AnswerItem_Pondio-AnswerItem__ItemHead__(.*?)</div></div></div>)",
-     false},
-    {"question.asker_profile",
-     R"(<div class="ClapLv2QuestionItem_(.*?)data-cl-params="_cl_link:usr_nm)", false},
-    {"question.answerer_profile",
-     R"(<div class="ClapLv2AnswerItem_(.*?)data-cl-params="_cl_link:usr_nm)", false},
+    {"result.count_approx", search_page::kCountText, true},
+    {"result.count_paragraph", search_page::kCountTextAlt, true},
+    {"result.entry", search_page::kQuestionEntry, true},
+    {"question.text", question_page::kQuestionText, false},
+    {"question.text_no_button", question_page::kQuestionTextAlt, false},
+    {"question.best_answer_heading", question_page::kBestAnswerHeading, false},
+    {"question.best_answer_image", question_page::kBestAnswerText, false},
+    {"question.best_answer_text", question_page::kBestAnswerTextAlt, false},
+    {"question.date_created", question_page::kDate, false},
+    {"question.view_count", question_page::kViewCount, false},
+    {"question.answer_count", question_page::kAnswerCount, false},
+    {"question.breadcrumb", question_page::kBreadcrumb, false},
+    {"question.asker", question_page::kAsker, false},
+    {"question.best_answerer", question_page::kBestAnswerer, false},
+    {"question.answerer_head", question_page::kBestAnswererAlt, false},
+    {"question.asker_profile", question_page::kAskerProfileLink, false},
+    {"question.answerer_profile", question_page::kAnswererProfileLink, false},
 };
 
 // Exec, then ExecNext until it fails, handing each whole match to `take`.
@@ -274,8 +271,8 @@ bool SameMatches(const PagePattern& p, const std::u16string& pattern,
     std::fprintf(stderr,
                  "%s: the engines differ (ours %zu matches, PCRE2 %zu matches)\n"
                  "  pattern: %s\n  first difference at match %zu\n  ours:  %s\n  PCRE2: %s\n",
-                 p.key, ours.size(), theirs.size(), p.pattern, i + 1,
-                 i < ours.size() ? Shortened(ours[i]).c_str() : "(none)",
+                 p.key, ours.size(), theirs.size(), ToUtf8(std::u16string(p.pattern)).c_str(),
+                 i + 1, i < ours.size() ? Shortened(ours[i]).c_str() : "(none)",
                  i < theirs.size() ? Shortened(theirs[i]).c_str() : "(none)");
     return false;
   }
@@ -284,7 +281,7 @@ bool SameMatches(const PagePattern& p, const std::u16string& pattern,
 
 void Report(benchmark::State& state, const PagePattern& p, const std::u16string& subject,
             std::size_t matches) {
-  state.SetLabel(p.pattern);
+  state.SetLabel(ToUtf8(std::u16string(p.pattern)));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(subject.size() * sizeof(char16_t)));
   state.counters["matches"] = static_cast<double>(matches);
@@ -338,7 +335,7 @@ void Pcre2(benchmark::State& state, const PagePattern& p, const std::u16string& 
 }
 
 void RegisterPattern(const PagePattern& p, const std::u16string* subject) {
-  const std::u16string pattern = ToUtf16(p.pattern);
+  const std::u16string pattern(p.pattern);
   const std::string key = p.key;
   benchmark::RegisterBenchmark(("ours/" + key).c_str(), Ours, p, pattern, subject);
   benchmark::RegisterBenchmark(("ours_compiled_once/" + key).c_str(), OursCompiledOnce, p, pattern,
@@ -357,7 +354,7 @@ int main(int argc, char** argv) {
   try {
     for (const PagePattern& p : kPatterns) {
       const std::u16string& subject = p.onResultPage ? resultPage : questionPage;
-      if (!SameMatches(p, ToUtf16(p.pattern), subject)) return 1;
+      if (!SameMatches(p, std::u16string(p.pattern), subject)) return 1;
       RegisterPattern(p, &subject);
     }
   } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include "harvest/PageMatch.h"
 #include "harvest/ProgressSteps.h"
 #include "harvest/QuestionPage.h"
+#include "harvest/SearchPagePatterns.h"
 #include "harvest/SearchQuery.h"
 #include "harvest/TMyThread.h"
 #include "site/CodePage.h"
@@ -18,10 +19,7 @@
 namespace gleanory {
 namespace {
 
-constexpr std::u16string_view kCountText = u"約<!-- -->.+?<!-- -->件";
-constexpr std::u16string_view kCountTextAlt =
-    u"<p class=\"Pagination_pagination__result(.+?)<!-- -->件";
-constexpr std::u16string_view kQuestionEntry = u"<h3 class=(.*?)</a></h3>";
+using namespace search_page;
 
 // The whole text as a decimal integer; 0 when it is not one.
 int ParseCount(const std::string& text) {
