@@ -290,10 +290,7 @@ void TRECharClassCode::Add(char32_t c) {
 }
 
 void TRECharClassCode::Add(char32_t from, char32_t to) {
-  for (char32_t c = from;; ++c) {
-    Add(c);
-    if (c == to) break;
-  }
+  FMap.AddRange(from, to, FCompareOptions);
 }
 
 void TRECharClassCode::Add(const TREClassItemCode* item) {

@@ -159,7 +159,7 @@ class TRECharClassCode final : public TRECode {
   TRECharClassCode(TQuilRegExp* owner, bool negative, TREOptions options);
 
   void Add(char32_t c);
-  // Every code point from..to, one by one as Add(c).
+  // Every code point from..to, each as Add(c) adds it.
   void Add(char32_t from, char32_t to);
   // A shorthand, POSIX or property item; the owner's code list keeps it.
   void Add(const TREClassItemCode* item);

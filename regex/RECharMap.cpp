@@ -1,6 +1,7 @@
 #include "regex/RECharMap.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "regex/RECharUtil.h"
 #include "regex/UnicodeProp.h"
@@ -50,16 +51,62 @@ void TRECharMap::Add(char32_t c, TRECompareOptions options, int) {
   }
 }
 
-void TRECharMap::InternalAdd(char32_t c) {
-  FLeastAll = std::min(FLeastAll, c);
-  FGreatestAll = std::max(FGreatestAll, c);
-  if (c < 0x100) {
-    std::uint64_t& word = FLow[c >> 6];
-    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
-    if (!(word & bit)) ++FCount;
-    word |= bit;
-    return;
+namespace {
+
+// Every code point that some folding maps to another code point, in
+// ascending order: the cased letters, and the ranges that width and kana
+// folding touch. Computed once per process.
+const std::vector<char32_t>& FoldableCodePoints() {
+  static const std::vector<char32_t> foldable = [] {
+    std::vector<char32_t> result;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+      if (GetUnicodeUpperCase(c) != c || GetUnicodeLowerCase(c) != c || REFullWidthForm(c) != c ||
+          REHalfWidthForm(c) != c || REHiraganaForm(c) != c || REKatakanaForm(c) != c)
+        result.push_back(c);
+    }
+    return result;
+  }();
+  return foldable;
+}
+
+}  // namespace
+
+void TRECharMap::AddRange(char32_t from, char32_t to, TRECompareOptions options) {
+  if (to < from) return;
+  FLeastAll = std::min(FLeastAll, from);
+  FGreatestAll = std::max(FGreatestAll, to);
+  if (from < 0x100) SetBits(FLow, from, std::min<char32_t>(to, 0xFF));
+  for (char32_t first = std::max<char32_t>(from, 0x100); first <= to;) {
+    const char32_t last = std::min<char32_t>(to, first | 0xFF);
+    SetBits(PageOf(first), first, last);
+    FLeast = std::min(FLeast, first);
+    FGreatest = std::max(FGreatest, last);
+    first = last + 1;
   }
+  if (options == 0) return;
+  const std::vector<char32_t>& foldable = FoldableCodePoints();
+  for (auto it = std::lower_bound(foldable.begin(), foldable.end(), from);
+       it != foldable.end() && *it <= to; ++it) {
+    Add(*it, options);
+  }
+}
+
+void TRECharMap::SetBits(TPage& words, char32_t from, char32_t to) {
+  for (char32_t c = from; c <= to;) {
+    // The bits of c..to that lie in c's word.
+    const char32_t wordLast = std::min<char32_t>(to, c | 63);
+    const int low = static_cast<int>(c & 63);
+    const int count = static_cast<int>(wordLast - c) + 1;
+    const std::uint64_t mask = (count == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << count) - 1))
+                               << low;
+    std::uint64_t& word = words[(c >> 6) & 3];
+    FCount += std::popcount(mask & ~word);
+    word |= mask;
+    c = wordLast + 1;
+  }
+}
+
+TRECharMap::TPage& TRECharMap::PageOf(char32_t c) {
   FHasHigh = true;
   const char32_t pageNo = c >> 8;
   if (FPageIndex.empty()) {
@@ -76,10 +123,17 @@ void TRECharMap::InternalAdd(char32_t c) {
     slot = static_cast<std::uint16_t>(FPages.size());
     FPages.push_back(TPage{});
   }
-  std::uint64_t& word = FPages[slot][(c >> 6) & 3];
-  const std::uint64_t bit = std::uint64_t{1} << (c & 63);
-  if (!(word & bit)) ++FCount;
-  word |= bit;
+  return FPages[slot];
+}
+
+void TRECharMap::InternalAdd(char32_t c) {
+  FLeastAll = std::min(FLeastAll, c);
+  FGreatestAll = std::max(FGreatestAll, c);
+  if (c < 0x100) {
+    SetBits(FLow, c, c);
+    return;
+  }
+  SetBits(PageOf(c), c, c);
   FLeast = std::min(FLeast, c);
   FGreatest = std::max(FGreatest, c);
 }

@@ -21,6 +21,9 @@ class TRECharMap {
   // character that compares equal to c under the options is a member.
   // The tag is kept for callers that label members; the set ignores it.
   void Add(char32_t c, TRECompareOptions options, int tag = 0);
+  // Adds every code point from..to as Add does. Only code points that
+  // have other forms are folded one by one, so a wide range stays cheap.
+  void AddRange(char32_t from, char32_t to, TRECompareOptions options);
   // Adds c alone; adding a member again changes nothing.
   void InternalAdd(char32_t c);
   // Is the code point at p (a surrogate pair read as one) a member?
@@ -45,7 +48,13 @@ class TRECharMap {
  private:
   using TPage = std::array<std::uint64_t, 4>;
 
-  std::array<std::uint64_t, 4> FLow{};
+  // Sets the bits of from..to (all within one 256-code-point page) in
+  // words, counting the new members.
+  void SetBits(TPage& words, char32_t from, char32_t to);
+  // The page that holds c, made if absent.
+  TPage& PageOf(char32_t c);
+
+  TPage FLow{};
   // Pages of 256 code points from page FFirstPage on; index 0 of FPages
   // is the empty page that uncovered pages share.
   std::vector<std::uint16_t> FPageIndex;

@@ -206,6 +206,17 @@ TEST(RegexClasses, CharMapCountsListsAndFoldsMembers) {
   EXPECT_TRUE(copy.Contains(U'😀'));
   EXPECT_FALSE(copy.Contains(U'😁'));
   EXPECT_EQ(copy.Count(), 6);
+
+  TRECharMap ranges;
+  ranges.AddRange(U'A', U'Z', coIgnoreCase);
+  EXPECT_EQ(ranges.Count(), 52);
+  EXPECT_TRUE(ranges.Contains(U'q'));
+  ranges.AddRange(U'ァ', U'ヶ', coIgnoreKana);
+  EXPECT_TRUE(ranges.Contains(U'ゖ'));
+  EXPECT_FALSE(ranges.Contains(U'ヷ'));
+  ranges.AddRange(0, 0x10FFFF, 0);
+  EXPECT_EQ(ranges.Count(), 0x110000);
+  EXPECT_EQ(ranges.Greatest(), char32_t{0x10FFFF});
 }
 
 }  // namespace
