@@ -82,6 +82,8 @@ TEST(RegexClasses, PropertiesInEveryForm) {
       {"[^\\p{L}\\s]+", "", "ab 12!", "4:12!"},
       {"[\\P{L}]", "", "a1", "2:1"},
       {"\\p{Lu}{2}", "", "ABC", "1:AB"},
+      // Items that another item of the class holds are dropped unseen.
+      {"[\\p{Lu}\\p{L}\\d\\w\\d]+", "", "aB1!_", "1:aB1|5:_"},
   };
   ExpectMatches(std::begin(cases), std::end(cases));
 }
@@ -152,6 +154,17 @@ TEST(RegexClasses, LiteralsUnderWidthAndKanaFolding) {
       {"(ガ)+", "5", "ｶﾞガx", "1:ｶﾞガ"},
   };
   ExpectMatches(std::begin(cases), std::end(cases));
+}
+
+TEST(RegexClasses, IgnoreZenHanFindsEveryWritingOfAWord) {
+  TQuilRegExp regExp;
+  regExp.SetExpression(U16("ガイド"));
+  regExp.SetIgnoreZenHan(true);
+  ASSERT_TRUE(regExp.Exec(U16("ｶﾞｲﾄﾞ")));
+  EXPECT_EQ(regExp.Groups().GetItems(0).GetLength(), 5);
+  EXPECT_TRUE(regExp.Exec(U16("がいど")));
+  regExp.SetIgnoreZenHan(false);
+  EXPECT_FALSE(regExp.Exec(U16("ｶﾞｲﾄﾞ")));
 }
 
 TEST(RegexClasses, ClassErrorsCarryTokenAndPosition) {
