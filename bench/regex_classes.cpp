@@ -66,7 +66,7 @@ const ClassPattern kPatterns[] = {
     {"category.cased_letter", u"\\p{L&}+", 0, {}},
     {"class.not_han_or_space", u"[^\\p{Han}\\s]+", 0, {}},
     {"fold.width_kana", u"ガイド", kIgnoreWidth | kIgnoreKana,
-     u"(?:ガ|ｶﾞ|が)(?:イ|ｲ|い)(?:ド|ﾄﾞ|ど)"},
+     u"(?:[ガが]|ｶﾞ)[イｲい](?:[ドど]|ﾄﾞ)"},
     {"fold.width", u"ABC", kIgnoreWidth, u"[AＡ][BＢ][CＣ]"},
 };
 

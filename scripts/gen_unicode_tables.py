@@ -121,17 +121,17 @@ def read_scripts(path, script_names):
     """Script number (relative to unKnown) per code point, and the scripts of
     the file that the property list does not know."""
     numbers = {fold_name(name): i for i, name in enumerate(script_names)}
-    script = [0] * CODE_POINT_LIMIT
-    unknown = set()
+    script = [0] * CODE_POINT_LIMIT  # unKnown
+    unlisted = set()
     for fields in data_lines(path):
         first, last = parse_range(fields[0])
         number = numbers.get(fold_name(fields[1]))
         if number is None:
-            unknown.add(fields[1])
+            unlisted.add(fields[1])
             continue
         for c in range(first, last + 1):
             script[c] = number
-    return script, sorted(unknown)
+    return script, sorted(unlisted)
 
 
 def read_blocks(path, block_names):
@@ -145,8 +145,8 @@ def read_blocks(path, block_names):
         if key not in ranges:
             fail("block %s is not in %s" % (name, path))
         result.append(ranges[key])
-    for (first_a, last_a), (first_b, _), name in zip(result, result[1:], block_names[1:]):
-        if not last_a < first_b:
+    for (_, last), (next_first, _), name in zip(result, result[1:], block_names[1:]):
+        if not last < next_first:
             fail("block %s does not follow its predecessor in code-point order" % name)
     return result
 
@@ -158,9 +158,9 @@ def build_tables(category, delta, script, category_names):
     page_numbers = {}
     pages = []
     stage1 = []
-    for block in range(CODE_POINT_LIMIT >> PAGE_BITS):
+    for chunk in range(CODE_POINT_LIMIT >> PAGE_BITS):
         page = []
-        for c in range(block << PAGE_BITS, (block + 1) << PAGE_BITS):
+        for c in range(chunk << PAGE_BITS, (chunk + 1) << PAGE_BITS):
             record = ((category_numbers[category[c]] << 8) | script[c], delta[c])
             if record not in record_numbers:
                 record_numbers[record] = len(records)
