@@ -14,9 +14,6 @@
 // pattern; otherwise the program stops with the difference.
 // scripts/bench_regex_table.py turns the JSON output into a table.
 
-#define PCRE2_CODE_UNIT_WIDTH 16
-#include <pcre2.h>
-
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -28,6 +25,7 @@
 
 #include <unicode/unistr.h>
 
+#include "bench/BenchPcre2.h"
 #include "harvest/QuestionPagePatterns.h"
 #include "harvest/SearchPagePatterns.h"
 #include "regex/QuilRegExpW.h"
@@ -35,6 +33,9 @@
 namespace {
 
 using namespace gleanory;
+using bench::Pcre2Pattern;
+
+constexpr uint32_t kPcre2Options = PCRE2_CASELESS | PCRE2_UTF;
 
 std::u16string ToUtf16(std::string_view utf8) {
   const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
@@ -190,48 +191,6 @@ void EachOurMatch(TQuilRegExp& re, const std::u16string& subject, Take take) {
   }
 }
 
-// A compiled PCRE2 pattern and its match data, freed together.
-class Pcre2Pattern {
- public:
-  explicit Pcre2Pattern(const std::u16string& pattern) {
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                          PCRE2_CASELESS | PCRE2_UTF, &error, &offset, nullptr);
-    if (code_ == nullptr) throw std::runtime_error("PCRE2 cannot compile the pattern");
-    data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
-  }
-  ~Pcre2Pattern() {
-    pcre2_match_data_free(data_);
-    pcre2_code_free(code_);
-  }
-  Pcre2Pattern(const Pcre2Pattern&) = delete;
-  Pcre2Pattern& operator=(const Pcre2Pattern&) = delete;
-
-  // Every match from the start, each search resuming where the previous
-  // match ended (one unit further after an empty match), as ExecNext does.
-  // The subject is checked as UTF-16 on the first search only.
-  template <typename Take>
-  void EachMatch(const std::u16string& subject, Take take) {
-    PCRE2_SIZE start = 0;
-    uint32_t options = 0;
-    while (start <= subject.size()) {
-      const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()),
-                                 subject.size(), start, options, data_, nullptr);
-      if (rc == PCRE2_ERROR_NOMATCH) return;
-      if (rc < 0) throw std::runtime_error("PCRE2 match error " + std::to_string(rc));
-      const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data_);
-      take(subject.substr(ovector[0], ovector[1] - ovector[0]));
-      start = ovector[1] == ovector[0] ? ovector[1] + 1 : ovector[1];
-      options = PCRE2_NO_UTF_CHECK;
-    }
-  }
-
- private:
-  pcre2_code* code_ = nullptr;
-  pcre2_match_data* data_ = nullptr;
-};
-
 std::vector<std::u16string> OurMatches(const std::u16string& pattern,
                                        const std::u16string& subject) {
   TQuilRegExp re;
@@ -244,9 +203,11 @@ std::vector<std::u16string> OurMatches(const std::u16string& pattern,
 
 std::vector<std::u16string> Pcre2Matches(const std::u16string& pattern,
                                          const std::u16string& subject) {
-  Pcre2Pattern re(pattern);
+  Pcre2Pattern re(pattern, kPcre2Options);
   std::vector<std::u16string> matches;
-  re.EachMatch(subject, [&](std::u16string m) { matches.push_back(std::move(m)); });
+  re.EachMatch(subject, [&](std::size_t start, std::size_t length) {
+    matches.push_back(subject.substr(start, length));
+  });
   return matches;
 }
 
@@ -324,9 +285,10 @@ void Pcre2(benchmark::State& state, const PagePattern& p, const std::u16string& 
            const std::u16string* subject) {
   std::size_t matches = 0;
   for (auto _ : state) {
-    Pcre2Pattern re(pattern);
+    Pcre2Pattern re(pattern, kPcre2Options);
     matches = 0;
-    re.EachMatch(*subject, [&](std::u16string m) {
+    re.EachMatch(*subject, [&](std::size_t start, std::size_t length) {
+      std::u16string m = subject->substr(start, length);
       benchmark::DoNotOptimize(m);
       ++matches;
     });

@@ -9,7 +9,8 @@
 //              5 ignore width, 6 ignore kana, 7 auto callout)
 //   byte 1     bit 0: text encoding, 0 = UTF-8 (decoded leniently, encoded
 //              surrogates kept as lone surrogates), 1 = raw little-endian
-//              16-bit units; bits 1-3 and 4-6 pick ExecPos's start and length
+//              16-bit units; bits 1-3 and 4-6 pick ExecPos's start and length;
+//              bit 7: the legacy (ASCII) meaning of "\w", "\d" and "\s"
 //   byte 2     length of the pattern in bytes
 //   then       the pattern bytes, then the subject bytes
 
@@ -145,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     re.SetExpression(pattern);
     for (int index = 0; index < 8; ++index) re.SetOptions(index, (optionBits >> index) & 1);
+    re.SetDefineCharClassLegacy((mode & 0x80) != 0);
     if (re.Exec(subject)) {
       CheckGroups(re, subject);
       FollowMatches(re, subject);

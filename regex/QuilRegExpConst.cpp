@@ -1,6 +1,6 @@
 #include "regex/QuilRegExpConst.h"
 
-#include <unicode/unistr.h>
+#include "regex/RECharUtil.h"
 
 std::string REFormatMessage(std::string_view message, std::string_view text, int number) {
   // The number goes in first, so that a "%d" inside the text stays as it is.
@@ -14,6 +14,29 @@ std::string REFormatMessage(std::string_view message, std::string_view text, int
 
 std::string REToUtf8(std::u16string_view text) {
   std::string result;
-  icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())).toUTF8String(result);
+  result.reserve(text.size());
+  const char16_t* p = text.data();
+  const char16_t* const end = p + text.size();
+  while (p < end) {
+    int units = 1;
+    char32_t c = REReadCodePoint(p, end, units);
+    p += units;
+    if (REIsSurrogate(c)) c = 0xFFFD;  // a half of a pair standing alone
+    if (c < 0x80) {
+      result.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      result.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      result.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      result.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      result.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      result.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      result.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      result.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      result.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      result.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
   return result;
 }

@@ -1,28 +1,46 @@
 #include "regex/RECharClass.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "regex/RECharUtil.h"
 
+namespace {
+
+bool IsAsciiWord(char32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsLetterOrMark(char32_t c) {
+  const TUnicodeProperty general = GetUnicodeGeneralCategory(c);
+  return general == upL || general == upM;
+}
+
+bool IsControlUnassignedOrSurrogate(char32_t c) {
+  const TUnicodeProperty category = GetUnicodeCategory(c);
+  return category == upCc || category == upCn || category == upCs;
+}
+
+}  // namespace
+
 bool REIsWordChar(char32_t c, bool legacy) {
-  if (legacy || c < 0x80) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  }
-  return (U_GET_GC_MASK(static_cast<UChar32>(c)) &
-          (U_GC_L_MASK | U_GC_M_MASK | U_GC_ND_MASK | U_GC_PC_MASK)) != 0;
+  if (legacy || c < 0x80) return IsAsciiWord(c);
+  if (IsLetterOrMark(c)) return true;
+  const TUnicodeProperty category = GetUnicodeCategory(c);
+  return category == upNd || category == upPc;
 }
 
 bool REIsDigitChar(char32_t c, bool legacy) {
   if (legacy || c < 0x80) return c >= '0' && c <= '9';
-  return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER;
+  return GetUnicodeCategory(c) == upNd;
 }
 
 bool REIsSpaceChar(char32_t c, bool legacy) {
   if (c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D) return true;
   if (legacy) return c == 0x20;
-  return c == 0x85 || (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_Z_MASK) != 0;
+  return c == 0x85 || GetUnicodeGeneralCategory(c) == upZ;
 }
 
 bool REIsHorizontalSpaceChar(char32_t c) {
@@ -34,30 +52,199 @@ bool REIsVerticalSpaceChar(char32_t c) {
   return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
-TREClassItemCode::TREClassItemCode(TQuilRegExp* owner, bool negative, bool codeUnitOnly)
-    : TRECode(owner), FNegative(negative), FCodeUnitOnly(codeUnitOnly) {}
+bool REIsPosixClassMember(char32_t c, TREPosixClassKind kind) {
+  switch (kind) {
+    case pckAlnum:
+      return IsLetterOrMark(c) || GetUnicodeCategory(c) == upNd;
+    case pckAlpha:
+      return IsLetterOrMark(c);
+    case pckAscii:
+      return c < 0x80;
+    case pckBlank:
+      return c == 0x09 || GetUnicodeCategory(c) == upZs;
+    case pckCntrl:
+      return GetUnicodeCategory(c) == upCc;
+    case pckDigit:
+      return GetUnicodeCategory(c) == upNd;
+    case pckGraph:
+      return !REIsSpaceChar(c, false) && !IsControlUnassignedOrSurrogate(c);
+    case pckLower:
+      return GetUnicodeCategory(c) == upLl;
+    case pckPrint:
+      return REIsSpaceChar(c, false) || !IsControlUnassignedOrSurrogate(c);
+    case pckUpper:
+      return GetUnicodeCategory(c) == upLu;
+    case pckPunct:
+      return GetUnicodeGeneralCategory(c) == upP;
+    case pckSpace:
+      return (c >= 0x09 && c <= 0x0D) || c == 0x85 || GetUnicodeGeneralCategory(c) == upZ;
+    case pckSpacePerl:
+      return REIsSpaceChar(c, false);
+    case pckXdigit:
+      return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    case pckWord:
+      return REIsWordChar(c, false);
+    case pckAny:
+      return true;
+    case pckAssigned:
+      return GetUnicodeCategory(c) != upCn;
+    case pckNone:
+      break;
+  }
+  return false;
+}
 
-bool TREClassItemCode::IsEqual(const char16_t* p, int& length) const {
-  const char16_t* const end = SearchEnd();
-  if (p >= end) return false;
+TREPosixClassKind REFindPosixClass(std::u16string_view name, bool exact) {
+  static constexpr std::pair<std::u16string_view, TREPosixClassKind> kNames[] = {
+      {u"alnum", pckAlnum},       {u"alpha", pckAlpha},        {u"ascii", pckAscii},
+      {u"blank", pckBlank},       {u"cntrl", pckCntrl},        {u"digit", pckDigit},
+      {u"graph", pckGraph},       {u"lower", pckLower},        {u"print", pckPrint},
+      {u"upper", pckUpper},       {u"punct", pckPunct},        {u"space", pckSpace},
+      {u"xdigit", pckXdigit},     {u"word", pckWord},          {u"any", pckAny},
+      {u"assigned", pckAssigned}, {u"spaceperl", pckSpacePerl}};
+  const auto lower = [](char16_t c) { return c >= 'A' && c <= 'Z' ? c + 0x20 : c; };
+  for (const auto& [word, kind] : kNames) {
+    if (exact && kind == pckSpacePerl) continue;
+    if (word.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < word.size() && same; ++i)
+      same = exact ? name[i] == word[i] : lower(name[i]) == word[i];
+    if (same) return kind;
+  }
+  return pckNone;
+}
+
+TREClassItemCode::TREClassItemCode(TQuilRegExp* owner, bool negative, bool codeUnitOnly, TKind kind,
+                                   int param)
+    : TRECode(owner),
+      FNegative(negative),
+      FCodeUnitOnly(codeUnitOnly),
+      FKind(kind),
+      FParam(param) {}
+
+void TREClassItemCode::UseBits() {
+  // One bitmap per kind and parameter for the whole process, shared by
+  // every engine; made once, read only afterwards.
+  static std::mutex mutex;
+  static std::map<int, std::unique_ptr<TREBmpBits>> cache;
+  const int key = FKind * 1024 + FParam;
+  const std::lock_guard<std::mutex> lock(mutex);
+  std::unique_ptr<TREBmpBits>& bits = cache[key];
+  if (!bits) {
+    bits = std::make_unique<TREBmpBits>();
+    for (char32_t c = 0; c < 0x10000; ++c) {
+      if (IsMember(c)) (*bits)[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+  }
+  FBits = bits.get();
+}
+
+int TREClassItemCode::MatchAt(const char16_t* p, const char16_t* end) const {
+  if (p >= end) return 0;
   int units = 1;
   const char32_t c = FCodeUnitOnly ? static_cast<char32_t>(*p) : REReadCodePoint(p, end, units);
-  if (IsMember(c) == FNegative) return false;
+  return Test(c) ? units : 0;
+}
+
+bool TREClassItemCode::IsEqual(const char16_t* p, int& length) const {
+  const int units = MatchAt(p, SearchEnd());
+  if (units == 0) return false;
   length = units;
   return true;
 }
 
+bool TREClassItemCode::ExecRepeat(const char16_t*& p, bool isStar) const {
+  const char16_t* const end = SearchEnd();
+  const char16_t* q = p;
+  while (const int units = MatchAt(q, end)) q += units;
+  const bool taken = q > p;
+  p = q;
+  return isStar || taken;
+}
+
+bool TREClassItemCode::ExecRepeat(const char16_t*& p, int min, int max) const {
+  const char16_t* const end = SearchEnd();
+  const char16_t* q = p;
+  int count = 0;
+  for (int units = 0; count < max && (units = MatchAt(q, end)) != 0; ++count) q += units;
+  if (count < min) return false;
+  p = q;
+  return true;
+}
+
+namespace {
+
+// The general category letter of a category or general category property.
+char GeneralLetter(int property) {
+  return GetUnicodePropertyName(static_cast<TUnicodeProperty>(property)).front();
+}
+
+}  // namespace
+
+bool TREClassItemCode::IsInclude(const TRECode* code) const {
+  const auto* other = dynamic_cast<const TREClassItemCode*>(code);
+  if (other == nullptr || FNegative || other->FNegative) return false;
+  if (FKind == other->FKind && FParam == other->FParam) return true;
+  switch (FKind) {
+    case ikWord:  // "\w" holds "\d" of the same definition
+      return other->FKind == ikDigit && other->FParam == FParam;
+    case ikPosix:
+      return FParam == pckAny;
+    case ikProperty:
+      // A general category holds its categories.
+      return other->FKind == ikProperty && FParam <= upZ && other->FParam >= upCategoryFirst &&
+             other->FParam < upScriptFirst && GeneralLetter(FParam) == GeneralLetter(other->FParam);
+    default:
+      return false;
+  }
+}
+
+int TREClassItemCode::CompareCode(const TRECode* code) const {
+  const auto* other = dynamic_cast<const TREClassItemCode*>(code);
+  if (other == nullptr) return -1;
+  if (FKind != other->FKind) return FKind < other->FKind ? -1 : 1;
+  if (FParam != other->FParam) return FParam < other->FParam ? -1 : 1;
+  return static_cast<int>(FNegative) - static_cast<int>(other->FNegative);
+}
+
 TREWordCharCode::TREWordCharCode(TQuilRegExp* owner, bool negative, TREOptions options)
-    : TREClassItemCode(owner, negative, false),
-      FLegacy(options.Contains(roDefinedCharClassLegacy)) {}
+    : TREClassItemCode(owner, negative, false, ikWord, options.Contains(roDefinedCharClassLegacy)),
+      FLegacy(options.Contains(roDefinedCharClassLegacy)) {
+  UseBits();
+}
 
 TREDigitCharCode::TREDigitCharCode(TQuilRegExp* owner, bool negative, TREOptions options)
-    : TREClassItemCode(owner, negative, false),
-      FLegacy(options.Contains(roDefinedCharClassLegacy)) {}
+    : TREClassItemCode(owner, negative, false, ikDigit, options.Contains(roDefinedCharClassLegacy)),
+      FLegacy(options.Contains(roDefinedCharClassLegacy)) {
+  UseBits();
+}
 
 TRESpaceCharCode::TRESpaceCharCode(TQuilRegExp* owner, bool negative, TREOptions options)
-    : TREClassItemCode(owner, negative, false),
-      FLegacy(options.Contains(roDefinedCharClassLegacy)) {}
+    : TREClassItemCode(owner, negative, false, ikSpace, options.Contains(roDefinedCharClassLegacy)),
+      FLegacy(options.Contains(roDefinedCharClassLegacy)) {
+  UseBits();
+}
+
+TREHorizontalSpaceCharCode::TREHorizontalSpaceCharCode(TQuilRegExp* owner, bool negative)
+    : TREClassItemCode(owner, negative, true, ikHSpace, 0) {
+  UseBits();
+}
+
+TREVerticalSpaceCharCode::TREVerticalSpaceCharCode(TQuilRegExp* owner, bool negative)
+    : TREClassItemCode(owner, negative, true, ikVSpace, 0) {
+  UseBits();
+}
+
+TREPosixCharClassCode::TREPosixCharClassCode(TQuilRegExp* owner, bool negative,
+                                             TREPosixClassKind kind)
+    : TREClassItemCode(owner, negative, false, ikPosix, kind), FPosixKind(kind) {
+  UseBits();
+}
+
+TREPropertyCode::TREPropertyCode(TQuilRegExp* owner, bool negative, TUnicodeProperty property)
+    : TREClassItemCode(owner, negative, false, ikProperty, property), FProperty(property) {
+  UseBits();
+}
 
 bool TRELineBreakCharCode::IsEqual(const char16_t* p, int& length) const {
   const char16_t* const end = SearchEnd();
@@ -66,104 +253,102 @@ bool TRELineBreakCharCode::IsEqual(const char16_t* p, int& length) const {
   return true;
 }
 
-TRECharClassCode::TRECharClassCode(TQuilRegExp* owner, bool negative, TREOptions options)
-    : TRECode(owner),
-      FNegative(negative),
-      // Width folding of class members is not supported; case and kana are.
-      FCompareOptions(
-          static_cast<TRECompareOptions>(REGetCompareOptions(options) & ~coIgnoreWidth)) {}
-
 namespace {
 
-// Every code point whose simple upper or lower case form differs from it,
-// in ascending order; computed once per process.
-const std::vector<char32_t>& CasedCodePoints() {
-  static const std::vector<char32_t> cased = [] {
-    std::vector<char32_t> result;
-    for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
-      if (u_toupper(c) != c || u_tolower(c) != c) result.push_back(static_cast<char32_t>(c));
-    }
-    return result;
-  }();
-  return cased;
+bool IsMark(char32_t c) {
+  return GetUnicodeGeneralCategory(c) == upM;
 }
 
 }  // namespace
 
-void TRECharClassCode::Add(char32_t from, char32_t to) {
-  if (FAddCount++ == 0) FFirst = {from, to};
-  FRanges.emplace_back(from, to);
-  if (FCompareOptions & coIgnoreCase) {
-    // Only cased code points have other forms; visiting just those keeps a
-    // wide range cheap.
-    const auto& cased = CasedCodePoints();
-    for (auto it = std::lower_bound(cased.begin(), cased.end(), from);
-         it != cased.end() && *it <= to; ++it) {
-      AddFolded(*it);
-    }
-  }
-  if (FCompareOptions & coIgnoreKana) {
-    for (char32_t c = std::max<char32_t>(from, 0x3041); c <= std::min<char32_t>(to, 0x30FE); ++c)
-      AddFolded(c);
-  }
-}
-
-void TRECharClassCode::AddFolded(char32_t c) {
-  const auto add = [this, c](char32_t variant) {
-    if (variant != c) FRanges.emplace_back(variant, variant);
-  };
-  if (FCompareOptions & coIgnoreCase) {
-    add(static_cast<char32_t>(u_toupper(static_cast<UChar32>(c))));
-    add(static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))));
-  }
-  if (FCompareOptions & coIgnoreKana) {
-    if ((c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E) add(c + 0x60);
-    if ((c >= 0x30A1 && c <= 0x30F6) || c == 0x30FD || c == 0x30FE) add(c - 0x60);
-  }
-}
-
-void TRECharClassCode::Finish() {
-  std::sort(FRanges.begin(), FRanges.end());
-  std::vector<std::pair<char32_t, char32_t>> merged;
-  for (const auto& range : FRanges) {
-    if (!merged.empty() && range.first <= merged.back().second + 1) {
-      merged.back().second = std::max(merged.back().second, range.second);
-    } else {
-      merged.push_back(range);
-    }
-  }
-  FRanges = std::move(merged);
-  for (const auto& [from, to] : FRanges) {
-    for (char32_t c = from; c <= to && c < 0x100; ++c)
-      FLowMap[c >> 6] |= std::uint64_t{1} << (c & 63);
-  }
-}
-
-bool TRECharClassCode::IsSingleChar(char32_t& c) const {
-  if (FNegative || !FItems.empty() || FAddCount != 1 || FFirst.first != FFirst.second) return false;
-  c = FFirst.first;
-  return true;
-}
-
-bool TRECharClassCode::InMap(char32_t c) const {
-  if (c < 0x100) return (FLowMap[c >> 6] >> (c & 63)) & 1;
-  auto it = std::upper_bound(FRanges.begin(), FRanges.end(), std::make_pair(c, char32_t{0x10FFFF}));
-  if (it == FRanges.begin()) return false;
-  --it;
-  return c >= it->first && c <= it->second;
-}
-
-bool TRECharClassCode::IsEqual(const char16_t* p, int& length) const {
+bool TRECombiningSequence::IsEqual(const char16_t* p, int& length) const {
   const char16_t* const end = SearchEnd();
   if (p >= end) return false;
   int units = 0;
-  const char32_t c = REReadCodePoint(p, end, units);
-  bool member = InMap(c);
-  for (auto it = FItems.begin(); !member && it != FItems.end(); ++it) {
-    int itemLength = 0;
-    member = (*it)->IsEqual(p, itemLength);
+  if (IsMark(REReadCodePoint(p, end, units))) return false;
+  const char16_t* q = p + units;
+  while (q < end && IsMark(REReadCodePoint(q, end, units))) q += units;
+  length = static_cast<int>(q - p);
+  return true;
+}
+
+const char16_t* TRECombiningSequence::StepBack(const char16_t* runStart, const char16_t* p) const {
+  // Back over the marks of the last sequence, then over its base.
+  const char16_t* q = p;
+  for (;;) {
+    q = TRECode::StepBack(runStart, q);
+    int units = 0;
+    if (q <= runStart || !IsMark(REReadCodePoint(q, p, units))) return q;
   }
-  if (member == FNegative) return false;
+}
+
+TRECharClassCode::TRECharClassCode(TQuilRegExp* owner, bool negative, TREOptions options)
+    : TRECode(owner), FNegative(negative), FCompareOptions(REGetCompareOptions(options)) {}
+
+void TRECharClassCode::Add(char32_t c) {
+  FMap.Add(c, FCompareOptions);
+}
+
+void TRECharClassCode::Add(char32_t from, char32_t to) {
+  FMap.AddRange(from, to, FCompareOptions);
+}
+
+void TRECharClassCode::Add(const TREClassItemCode* item) {
+  FItems.push_back(item);
+  FMapOnly = false;
+}
+
+void TRECharClassCode::Finish() {
+  std::vector<const TREClassItemCode*> kept;
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    bool included = false;
+    for (std::size_t j = 0; j < FItems.size() && !included; ++j) {
+      // Of two equal items the first stays.
+      if (i != j && FItems[j]->IsInclude(FItems[i]))
+        included = !FItems[i]->IsInclude(FItems[j]) || j < i;
+    }
+    if (!included) kept.push_back(FItems[i]);
+  }
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const auto* a, const auto* b) { return a->CompareCode(b) < 0; });
+  FItems = std::move(kept);
+}
+
+bool TRECharClassCode::IsSingleChar(char32_t& c) const {
+  if (FNegative || !FItems.empty() || FMap.Count() != 1) return false;
+  c = FMap.Least();
+  return true;
+}
+
+int TRECharClassCode::MatchAt(const char16_t* p, const char16_t* end) const {
+  if (p >= end) return 0;
+  int units = 0;
+  const char32_t c = REReadCodePoint(p, end, units);
+  return Test(c) ? units : 0;
+}
+
+bool TRECharClassCode::IsEqual(const char16_t* p, int& length) const {
+  const int units = MatchAt(p, SearchEnd());
+  if (units == 0) return false;
   length = units;
+  return true;
+}
+
+bool TRECharClassCode::ExecRepeat(const char16_t*& p, bool isStar) const {
+  const char16_t* const end = SearchEnd();
+  const char16_t* q = p;
+  while (const int units = MatchAt(q, end)) q += units;
+  const bool taken = q > p;
+  p = q;
+  return isStar || taken;
+}
+
+bool TRECharClassCode::ExecRepeat(const char16_t*& p, int min, int max) const {
+  const char16_t* const end = SearchEnd();
+  const char16_t* q = p;
+  int count = 0;
+  for (int units = 0; count < max && (units = MatchAt(q, end)) != 0; ++count) q += units;
+  if (count < min) return false;
+  p = q;
   return true;
 }

@@ -1,14 +1,19 @@
 #pragma once
 
-// Character sets: the shorthand classes ("\w", "\d", "\s", "\h", "\v",
-// "\R") and bracket classes.
+// Character sets: the shorthand classes ("\w", "\d", "\s", "\h", "\v"),
+// POSIX classes ("[:name:]"), Unicode properties ("\p", "\P"), line breaks
+// ("\R"), combining sequences ("\X") and bracket classes. Every set item
+// answers code points below U+10000 from a bitmap made once per process
+// (per kind), so a test at match time is one bit read.
 
 #include <array>
 #include <cstdint>
-#include <utility>
+#include <string_view>
 #include <vector>
 
+#include "regex/RECharMap.h"
 #include "regex/RECode.h"
+#include "regex/UnicodeProp.h"
 
 // Word character: a letter, mark, decimal digit or connector punctuation;
 // with legacy set, A-Z, a-z, 0-9 and "_".
@@ -20,19 +25,53 @@ bool REIsDigitChar(char32_t c, bool legacy);
 bool REIsSpaceChar(char32_t c, bool legacy);
 bool REIsHorizontalSpaceChar(char32_t c);
 bool REIsVerticalSpaceChar(char32_t c);
+bool REIsPosixClassMember(char32_t c, TREPosixClassKind kind);
+
+// The POSIX class of a name: with exact set, one of the lower-case words of
+// "[:name:]"; otherwise any letter case and "spaceperl" too. pckNone when
+// there is none.
+TREPosixClassKind REFindPosixClass(std::u16string_view name, bool exact);
+
+// One bit per code point below U+10000.
+using TREBmpBits = std::array<std::uint64_t, 0x10000 / 64>;
 
 // An item matching one character that is (or, negated, is not) a member
 // of its set. Surrogate pairs are read as one code point unless the item
 // tests single code units.
 class TREClassItemCode : public TRECode {
  public:
-  TREClassItemCode(TQuilRegExp* owner, bool negative, bool codeUnitOnly);
+  // Kinds in the order items of a bracket class are tried.
+  enum TKind : std::uint8_t { ikDigit, ikWord, ikSpace, ikHSpace, ikVSpace, ikPosix, ikProperty };
+
+  TREClassItemCode(TQuilRegExp* owner, bool negative, bool codeUnitOnly, TKind kind, int param);
   bool IsEqual(const char16_t* p, int& length) const override;
+  bool ExecRepeat(const char16_t*& p, bool isStar) const override;
+  bool ExecRepeat(const char16_t*& p, int min, int max) const override;
+  bool IsInclude(const TRECode* code) const override;
+  int CompareCode(const TRECode* code) const override;
+
+  // Is c in the set, negation applied?
+  bool Test(char32_t c) const {
+    const bool member = c < 0x10000 ? ((*FBits)[c >> 6] >> (c & 63)) & 1 : IsMember(c);
+    return member != FNegative;
+  }
+  // Is c in the set, negation not applied?
   virtual bool IsMember(char32_t c) const = 0;
 
+ protected:
+  // Takes the bitmap of this kind and parameter, made from IsMember on
+  // first use; called by every derived constructor.
+  void UseBits();
+
  private:
+  // Code units of one match at p, or 0.
+  int MatchAt(const char16_t* p, const char16_t* end) const;
+
   bool FNegative;
   bool FCodeUnitOnly;
+  TKind FKind;
+  int FParam;
+  const TREBmpBits* FBits = nullptr;
 };
 
 class TREWordCharCode final : public TREClassItemCode {
@@ -64,16 +103,34 @@ class TRESpaceCharCode final : public TREClassItemCode {
 
 class TREHorizontalSpaceCharCode final : public TREClassItemCode {
  public:
-  TREHorizontalSpaceCharCode(TQuilRegExp* owner, bool negative)
-      : TREClassItemCode(owner, negative, true) {}
+  TREHorizontalSpaceCharCode(TQuilRegExp* owner, bool negative);
   bool IsMember(char32_t c) const override { return REIsHorizontalSpaceChar(c); }
 };
 
 class TREVerticalSpaceCharCode final : public TREClassItemCode {
  public:
-  TREVerticalSpaceCharCode(TQuilRegExp* owner, bool negative)
-      : TREClassItemCode(owner, negative, true) {}
+  TREVerticalSpaceCharCode(TQuilRegExp* owner, bool negative);
   bool IsMember(char32_t c) const override { return REIsVerticalSpaceChar(c); }
+};
+
+// "[:name:]" in a bracket class, or "\p{IsName}".
+class TREPosixCharClassCode final : public TREClassItemCode {
+ public:
+  TREPosixCharClassCode(TQuilRegExp* owner, bool negative, TREPosixClassKind kind);
+  bool IsMember(char32_t c) const override { return REIsPosixClassMember(c, FPosixKind); }
+
+ private:
+  TREPosixClassKind FPosixKind;
+};
+
+// "\p{name}": a general category, category, script or block.
+class TREPropertyCode final : public TREClassItemCode {
+ public:
+  TREPropertyCode(TQuilRegExp* owner, bool negative, TUnicodeProperty property);
+  bool IsMember(char32_t c) const override { return IsUnicodeProperty(c, FProperty); }
+
+ private:
+  TUnicodeProperty FProperty;
 };
 
 // "\R": a carriage return followed by a line feed, or one line-break code
@@ -85,34 +142,58 @@ class TRELineBreakCharCode final : public TRECode {
   bool IsEqual(const char16_t* p, int& length) const override;
 };
 
-// A bracket class: single characters and ranges (with their folded forms
-// when the class ignores case or kana), plus shorthand items.
+// "\X": one character that is not a mark, followed by any number of marks.
+class TRECombiningSequence final : public TRECode {
+ public:
+  using TRECode::TRECode;
+  int GetCharLength() const override { return -1; }
+  bool IsEqual(const char16_t* p, int& length) const override;
+  const char16_t* StepBack(const char16_t* runStart, const char16_t* p) const override;
+};
+
+// A bracket class: single characters and ranges in a TRECharMap (with their
+// folded forms under the class's comparison options, added when the class
+// is built), plus shorthand, POSIX and property items.
 class TRECharClassCode final : public TRECode {
  public:
   TRECharClassCode(TQuilRegExp* owner, bool negative, TREOptions options);
 
-  void Add(char32_t c) { Add(c, c); }
+  void Add(char32_t c);
+  // Every code point from..to, each as Add(c) adds it.
   void Add(char32_t from, char32_t to);
-  // A shorthand item; the owner's code list keeps it.
-  void Add(const TRECode* item) { FItems.push_back(item); }
-  // Ends the building; members can be tested afterwards.
+  // A shorthand, POSIX or property item; the owner's code list keeps it.
+  void Add(const TREClassItemCode* item);
+  // Ends the building: drops items that another item includes and sorts
+  // the rest.
   void Finish();
-  bool IsEmpty() const { return FRanges.empty() && FItems.empty(); }
-  // The one character of a class that holds a single character and nothing
-  // else, not negated.
+  bool IsEmpty() const { return FMap.Count() == 0 && FItems.empty(); }
+  // The one code point of a class that is not negated, has no items and
+  // whose map holds exactly one member.
   bool IsSingleChar(char32_t& c) const;
+  const TRECharMap& Map() const { return FMap; }
 
   bool IsEqual(const char16_t* p, int& length) const override;
+  bool ExecRepeat(const char16_t*& p, bool isStar) const override;
+  bool ExecRepeat(const char16_t*& p, int min, int max) const override;
 
  private:
-  bool InMap(char32_t c) const;
-  void AddFolded(char32_t c);
+  bool Test(char32_t c) const {
+    bool member = FMap.Contains(c);
+    if (!member && !FMapOnly) {
+      for (const TREClassItemCode* item : FItems) {
+        if (item->Test(c)) {
+          member = true;
+          break;
+        }
+      }
+    }
+    return member != FNegative;
+  }
+  int MatchAt(const char16_t* p, const char16_t* end) const;
 
+  TRECharMap FMap;
+  std::vector<const TREClassItemCode*> FItems;
   bool FNegative;
   TRECompareOptions FCompareOptions;
-  std::vector<std::pair<char32_t, char32_t>> FRanges;  // sorted and merged by Finish
-  std::array<std::uint64_t, 4> FLowMap{};              // members below U+0100
-  std::vector<const TRECode*> FItems;
-  int FAddCount = 0;
-  std::pair<char32_t, char32_t> FFirst;  // the first character or range added
+  bool FMapOnly = true;
 };

@@ -1,12 +1,12 @@
 #include "regex/RECharUtil.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "regex/UnicodeProp.h"
 
 namespace {
 
@@ -17,8 +17,7 @@ struct TREUpperCaseTable {
   std::vector<std::pair<char16_t, char16_t>> Lowered;
   TREUpperCaseTable() {
     for (char32_t c = 0; c < 0x10000; ++c) {
-      const UChar32 upper =
-          REIsSurrogate(c) ? static_cast<UChar32>(c) : u_toupper(static_cast<UChar32>(c));
+      const char32_t upper = REIsSurrogate(c) ? c : GetUnicodeUpperCase(c);
       // A simple upper-case mapping stays within its plane.
       Upper[c] = upper < 0x10000 ? static_cast<char16_t>(upper) : static_cast<char16_t>(c);
       if (Upper[c] != c) Lowered.emplace_back(Upper[c], static_cast<char16_t>(c));
@@ -32,9 +31,67 @@ const TREUpperCaseTable& UpperCaseTable() {
   return *table;
 }
 
-char32_t FoldKana(char32_t c) {
-  if ((c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E) return c + 0x60;
-  return c;
+// Full-width forms of the half-width katakana and punctuation
+// U+FF61..U+FF9F.
+constexpr std::array<char16_t, 0x3F> kFullKana = {
+    0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9,
+    0x30E3, 0x30E5, 0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB,
+    0x30AD, 0x30AF, 0x30B1, 0x30B3, 0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1,
+    0x30C4, 0x30C6, 0x30C8, 0x30CA, 0x30CB, 0x30CC, 0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5,
+    0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4, 0x30E6, 0x30E8, 0x30E9,
+    0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x309B, 0x309C};
+
+constexpr char16_t kHalfVoicedMark = 0xFF9E;
+constexpr char16_t kHalfSemiVoicedMark = 0xFF9F;
+
+// The voiced (mark U+FF9E) or semi-voiced (U+FF9F) full-width form of a
+// full-width kana, or 0 when there is none.
+char32_t VoicedForm(char32_t kana, char16_t mark) {
+  const bool hFamily = kana >= 0x30CF && kana <= 0x30DB && (kana - 0x30CF) % 3 == 0;
+  if (mark == kHalfSemiVoicedMark) return hFamily ? kana + 2 : 0;
+  if (hFamily) return kana + 1;
+  if ((kana >= 0x30AB && kana <= 0x30C1 && (kana - 0x30AB) % 2 == 0) || kana == 0x30C4 ||
+      kana == 0x30C6 || kana == 0x30C8)
+    return kana + 1;
+  switch (kana) {
+    case 0x30A6:  // ウ -> ヴ
+      return 0x30F4;
+    case 0x30EF:  // ワ -> ヷ
+      return 0x30F7;
+    case 0x30F2:  // ヲ -> ヺ
+      return 0x30FA;
+    default:
+      return 0;
+  }
+}
+
+// Half-width forms of U+3000..U+30FF; a voiced kana maps to its base.
+struct TREHalfKanaTable {
+  std::array<char16_t, 0x100> Half{};
+  TREHalfKanaTable() {
+    for (char16_t h = 0xFF61; h <= 0xFF9F; ++h) {
+      const char32_t full = kFullKana[h - 0xFF61];
+      Half[full - 0x3000] = h;
+      for (const char16_t mark : {kHalfVoicedMark, kHalfSemiVoicedMark}) {
+        if (const char32_t voiced = VoicedForm(full, mark); voiced != 0) Half[voiced - 0x3000] = h;
+      }
+    }
+    Half[0x3099 - 0x3000] = kHalfVoicedMark;
+    Half[0x309A - 0x3000] = kHalfSemiVoicedMark;
+  }
+};
+
+const TREHalfKanaTable& HalfKanaTable() {
+  static const TREHalfKanaTable table;
+  return table;
+}
+
+constexpr bool IsHalfKana(char32_t c) {
+  return c >= 0xFF61 && c <= 0xFF9F;
+}
+
+char32_t FoldCase(char32_t c) {
+  return c < 0x10000 ? UpperCaseTable().Upper[c] : GetUnicodeUpperCase(c);
 }
 
 }  // namespace
@@ -53,12 +110,54 @@ const char16_t* REUpperCaseTable() {
   return UpperCaseTable().Upper.data();
 }
 
-char32_t REFoldCodePoint(char32_t c, TRECompareOptions options) {
-  if (options & coIgnoreCase) {
-    c = c < 0x10000 ? UpperCaseTable().Upper[c]
-                    : static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+char32_t REFullWidthForm(char32_t c) {
+  if (c == 0x20) return 0x3000;
+  if (c > 0x20 && c <= 0x7E && c != '\\') return c + 0xFEE0;
+  if (IsHalfKana(c)) return kFullKana[c - 0xFF61];
+  if (c == 0x309B) return 0x3099;
+  if (c == 0x309C) return 0x309A;
+  return c;
+}
+
+char32_t REHalfWidthForm(char32_t c) {
+  if (c == 0x3000) return 0x20;
+  if (c == 0xFFE5) return '\\';
+  if (c >= 0xFF01 && c <= 0xFF5E && c != 0xFF3C) return c - 0xFEE0;
+  if (c > 0x3000 && c <= 0x30FF) {
+    const char16_t half = HalfKanaTable().Half[c - 0x3000];
+    if (half != 0) return half;
   }
-  if (options & coIgnoreKana) c = FoldKana(c);
+  return c;
+}
+
+char32_t REHiraganaForm(char32_t c) {
+  if ((c >= 0x30A1 && c <= 0x30F6) || c == 0x30FD || c == 0x30FE) return c - 0x60;
+  return c;
+}
+
+char32_t REKatakanaForm(char32_t c) {
+  if ((c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E) return c + 0x60;
+  return c;
+}
+
+char32_t REReadFolded(const char16_t* p, const char16_t* end, TRECompareOptions options,
+                      int& units) {
+  char32_t c = REReadCodePoint(p, end, units);
+  if (options & coIgnoreCase) c = FoldCase(c);
+  if (options & coIgnoreWidth) {
+    if (c >= 0x20 && c <= 0x7E) {
+      c = REFullWidthForm(c);
+    } else if (IsHalfKana(c)) {
+      c = kFullKana[c - 0xFF61];
+      if (p + 1 < end && (p[1] == kHalfVoicedMark || p[1] == kHalfSemiVoicedMark)) {
+        if (const char32_t voiced = VoicedForm(c, p[1]); voiced != 0) {
+          c = voiced;
+          units = 2;
+        }
+      }
+    }
+  }
+  if (options & coIgnoreKana) c = REKatakanaForm(c);
   return c;
 }
 
@@ -68,7 +167,7 @@ std::u16string REFoldText(const std::u16string& text, TRECompareOptions options)
   const char16_t* const end = p + text.size();
   while (p < end) {
     int units = 0;
-    REAppendCodePoint(result, REFoldCodePoint(REReadCodePoint(p, end, units), options));
+    REAppendCodePoint(result, REReadFolded(p, end, options, units));
     p += units;
   }
   return result;
@@ -77,7 +176,7 @@ std::u16string REFoldText(const std::u16string& text, TRECompareOptions options)
 namespace {
 
 // Code point by code point under any options: each side advances by the
-// code units its own code point takes.
+// code units its own read takes.
 bool MatchFolded(const char16_t* p, const char16_t* end, const std::u16string& text,
                  TRECompareOptions options, int& length) {
   const char16_t* s = p;
@@ -88,7 +187,7 @@ bool MatchFolded(const char16_t* p, const char16_t* end, const std::u16string& t
     int sUnits = 0;
     int tUnits = 0;
     const char32_t want = REReadCodePoint(t, tEnd, tUnits);
-    if (REFoldCodePoint(REReadCodePoint(s, end, sUnits), options) != want) return false;
+    if (REReadFolded(s, end, options, sUnits) != want) return false;
     s += sUnits;
     t += tUnits;
   }
@@ -102,9 +201,9 @@ bool REMatchText(const char16_t* p, const char16_t* end, const std::u16string& t
                  TRECompareOptions options, int& length) {
   const std::size_t n = text.size();
   if (p > end) return false;
-  if (!(options & coIgnoreWidth) && static_cast<std::size_t>(end - p) < n) {
-    // Case and kana folding never change how many code units a character
-    // takes, so a shorter rest cannot hold the text.
+  if (static_cast<std::size_t>(end - p) < n) {
+    // No folding makes a character take more code units in the stored text
+    // than in the subject, so a shorter rest cannot hold the text.
     return false;
   }
   const char16_t* t = text.data();

@@ -1,7 +1,9 @@
 #pragma once
 
 // Code-unit and code-point helpers of the engine: surrogates, line breaks,
-// and the folding that makes comparisons ignore letter case and kana kind.
+// and the foldings that make comparisons ignore letter case, character
+// width (full-width and half-width forms) and kana kind (hiragana and
+// katakana). Case comes from the compiled-in Unicode tables.
 
 #include <cstdint>
 #include <string>
@@ -42,11 +44,24 @@ void REAppendCodePoint(std::u16string& text, char32_t c);
 // themselves), computed once per process.
 const char16_t* REUpperCaseTable();
 
-// The folded form of a code point under the comparison options: upper case
-// with coIgnoreCase, katakana for hiragana with coIgnoreKana.
-char32_t REFoldCodePoint(char32_t c, TRECompareOptions options);
+// The single-character conversions behind the foldings; each answers c
+// itself when c has no such form. A voiced kana has no one-character
+// half-width form: its half-width form is the base kana (the voiced mark
+// that would follow is left out).
+char32_t REFullWidthForm(char32_t c);
+char32_t REHalfWidthForm(char32_t c);
+char32_t REHiraganaForm(char32_t c);
+char32_t REKatakanaForm(char32_t c);
 
-// The folded form of text, code point by code point.
+// The folded code point at p under the comparison options: upper case with
+// coIgnoreCase; the full-width form of ASCII (except "\") and of
+// half-width katakana with coIgnoreWidth, a half-width kana followed by a
+// voiced or semi-voiced mark read together as the one voiced kana; katakana
+// for hiragana with coIgnoreKana. units receives the code units read.
+char32_t REReadFolded(const char16_t* p, const char16_t* end, TRECompareOptions options,
+                      int& units);
+
+// The folded form of text, read as REReadFolded reads it.
 std::u16string REFoldText(const std::u16string& text, TRECompareOptions options);
 
 // Does the subject at p (not reaching past end) hold text, which is stored

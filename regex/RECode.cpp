@@ -7,6 +7,14 @@ bool TRECode::IsEqual(const char16_t*, int&) const {
   return false;
 }
 
+bool TRECode::IsInclude(const TRECode*) const {
+  return false;
+}
+
+int TRECode::CompareCode(const TRECode*) const {
+  return 0;
+}
+
 bool TRECode::ExecRepeat(const char16_t*& p, bool isStar) const {
   const char16_t* q = p;
   int count = 0;
@@ -76,10 +84,18 @@ bool TRELiteralCode::IsEqual(const char16_t* p, int& length) const {
   return REMatchText(p, SearchEnd(), FText, FCompareOptions, length);
 }
 
-const char16_t* TRELiteralCode::StepBack(const char16_t*, const char16_t* p) const {
+const char16_t* TRELiteralCode::StepBack(const char16_t* runStart, const char16_t* p) const {
   // Case and kana folding keep the length, so every repetition took as many
   // code units as the stored text has.
-  return p - FText.size();
+  if (!(FCompareOptions & coIgnoreWidth)) return p - FText.size();
+  const char16_t* previous = runStart;
+  for (const char16_t* q = runStart; q < p;) {
+    int length = 0;
+    if (!IsEqual(q, length) || length == 0) break;
+    previous = q;
+    q += length;
+  }
+  return previous;
 }
 
 TRECharCode::TRECharCode(TQuilRegExp* owner, char32_t c, TREOptions options)

@@ -28,6 +28,11 @@ class TRECode {
   // Takes at least min and at most max repetitions from p; false (p
   // unchanged) if fewer than min match.
   virtual bool ExecRepeat(const char16_t*& p, int min, int max) const;
+  // Does this item match every character that code matches? Used to drop
+  // redundant items of a bracket class.
+  virtual bool IsInclude(const TRECode* code) const;
+  // Orders items of one kind for a bracket class: below 0, 0 or above 0.
+  virtual int CompareCode(const TRECode* code) const;
   // The end of the repetition before the one ending at p, for giving back
   // one repetition of a run that began at runStart.
   virtual const char16_t* StepBack(const char16_t* runStart, const char16_t* p) const;
@@ -48,6 +53,8 @@ class TRELiteralCode : public TRECode {
   int GetLength() const override { return static_cast<int>(FText.size()); }
   int GetCharLength() const override { return FCharLength; }
   bool IsEqual(const char16_t* p, int& length) const override;
+  // Under width folding a repetition may take one or two code units per
+  // character, so the run is walked again from its start.
   const char16_t* StepBack(const char16_t* runStart, const char16_t* p) const override;
 
   const std::u16string& Text() const { return FText; }

@@ -4,6 +4,7 @@
 
 #include "regex/QuilRegExpConst.h"
 #include "regex/QuilRegExpW.h"
+#include "regex/RECharClass.h"
 #include "regex/RECharUtil.h"
 
 namespace {
@@ -30,16 +31,20 @@ constexpr int kNumberCap = 1000000;
 
 }  // namespace
 
+std::string REPositionText(const std::u16string& pattern, int errorPos) {
+  const int cut = std::clamp(errorPos + 1, 0, static_cast<int>(pattern.size()));
+  const std::u16string_view whole(pattern);
+  return REToUtf8(whole.substr(0, cut)) + " <-- " + REToUtf8(whole.substr(cut));
+}
+
 void RERaiseCompileError(const std::u16string& pattern, std::string_view message, int tokenStart,
                          int errorPos) {
-  const int length = static_cast<int>(pattern.size());
-  const int cut = std::clamp(errorPos + 1, 0, length);
+  const int cut = std::clamp(errorPos + 1, 0, static_cast<int>(pattern.size()));
   std::string token;
   if (tokenStart < cut)
     token = REToUtf8(std::u16string_view(pattern).substr(tokenStart, cut - tokenStart)) + "...";
-  const std::u16string_view whole(pattern);
-  throw EQuilRegExpCompile(REFormatMessage(message, token) + "; " + REToUtf8(whole.substr(0, cut)) +
-                           " <-- " + REToUtf8(whole.substr(cut)));
+  throw EQuilRegExpCompile(REFormatMessage(message, token) + "; " +
+                           REPositionText(pattern, errorPos));
 }
 
 TRELex::TRELex(const std::u16string& pattern, TREOptions options) : FPattern(pattern) {
@@ -48,6 +53,11 @@ TRELex::TRELex(const std::u16string& pattern, TREOptions options) : FPattern(pat
 
 void TRELex::Error(std::string_view message, int tokenStart) const {
   RERaiseCompileError(FPattern, message, tokenStart, FState.P - 1);
+}
+
+void TRELex::ErrorWithText(std::string_view message, std::u16string_view text) const {
+  throw EQuilRegExpCompile(REFormatMessage(message, REToUtf8(text)) + "; " +
+                           REPositionText(FPattern, FState.P - 1));
 }
 
 char16_t TRELex::Peek(int offset) const {
@@ -172,11 +182,12 @@ TRELexToken TRELex::LexGroupOpener(TRELexToken token) {
   return token;
 }
 
-// "[:" opens a POSIX class when a ":]" follows before the next "]".
+// "[:" opens a POSIX class when another ":" follows before the next "]";
+// otherwise ("[:]", "[:a]") the "[" and what follows are plain characters.
 bool TRELex::IsPosixClassAhead(int colonAt) const {
   for (int at = colonAt + 1; at < Length(); ++at) {
     if (FPattern[at] == ']') return false;
-    if (FPattern[at] == ':' && at + 1 < Length() && FPattern[at + 1] == ']') return true;
+    if (FPattern[at] == ':') return true;
   }
   return false;
 }
@@ -363,8 +374,11 @@ TRELexToken TRELex::LexEscape(TRELexToken token) {
       token.Kind = tkLineBreak;
       return token;
     case 'X':
+      token.Kind = tkCombiningSequence;
+      return token;
     case 'p':
     case 'P':
+      return LexProperty(token, c == 'P');
     case 'G':
     case 'K':
     case 'g':
@@ -372,8 +386,7 @@ TRELexToken TRELex::LexEscape(TRELexToken token) {
     case 'Q':
     case 'E':
     case 'N':
-      // Unicode properties, combining sequences, references and quoting
-      // are not supported by this engine build.
+      // References and quoting are not supported by this engine build.
       Error(sNotRecognized, token.Start);
     default:
       break;
@@ -425,11 +438,7 @@ TRELexToken TRELex::LexClass(TRELexToken token) {
     token.Char = ']';
     return LexRange(token);
   }
-  if (c == '[' && Peek(1) == ':' && IsPosixClassAhead(FState.P + 1)) {
-    FState.P += 2;
-    // POSIX classes are not supported by this engine build.
-    Error(sNotRecognized, token.Start);
-  }
+  if (c == '[' && Peek(1) == ':' && IsPosixClassAhead(FState.P + 1)) return LexPosixClass(token);
   if (c == '\\') {
     ++FState.P;
     token = LexClassEscape(token);
@@ -454,10 +463,7 @@ TRELexToken TRELex::LexClassEscape(TRELexToken token) {
     token.Char = ReadOctal(3);
     return token;
   }
-  if (c == 'p' || c == 'P') {
-    // Unicode properties are not supported by this engine build.
-    Error(sNotRecognized, token.Start);
-  }
+  if (c == 'p' || c == 'P') return LexProperty(token, c == 'P');
   // Every other escaped character stands for itself, "\b" and the other
   // letters of assertions included.
   --FState.P;
@@ -488,5 +494,106 @@ TRELexToken TRELex::LexRange(TRELexToken token) {
   if (last < token.Char) Error(sInvalideBigParRange, token.Start);
   token.Kind = tkRangeChar;
   token.To = last;
+  return token;
+}
+
+namespace {
+
+// Characters a property name may be written with and that are left out of
+// it: "-", "_" and white space.
+bool IsDroppedInPropertyName(char16_t c) {
+  return c == '-' || c == '_' || c == ' ' || (c >= 0x09 && c <= 0x0D);
+}
+
+bool IsPropertyNameChar(char16_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '&';
+}
+
+bool StartsWithIs(std::u16string_view name) {
+  return name.size() >= 2 && (name[0] == 'I' || name[0] == 'i') &&
+         (name[1] == 'S' || name[1] == 's');
+}
+
+}  // namespace
+
+TRELexToken TRELex::LexProperty(TRELexToken token, bool negative) {
+  if (AtEnd()) Error(sInvalidProperty, token.Start);
+  const char16_t first = Peek();
+  ++FState.P;
+  if (first != '{') {
+    // One letter: a general category other than C.
+    static constexpr std::pair<char16_t, TUnicodeProperty> kLetters[] = {
+        {'L', upL}, {'M', upM}, {'N', upN}, {'P', upP}, {'S', upS}, {'Z', upZ}};
+    const auto it = std::find_if(std::begin(kLetters), std::end(kLetters),
+                                 [first](const auto& entry) { return entry.first == first; });
+    if (it == std::end(kLetters)) Error(sInvalidProperty, token.Start);
+    token.Kind = negative ? tkNEProperty : tkProperty;
+    token.Property = it->second;
+    return token;
+  }
+  if (Peek() == '^' && !AtEnd()) {
+    ++FState.P;
+    if (negative) Error(sInvalidProperty, token.Start);  // no "\P{^...}"
+    negative = true;
+  }
+  const int nameStart = FState.P;
+  std::u16string name;
+  while (!AtEnd() && Peek() != '}') {
+    const char16_t c = Peek();
+    ++FState.P;
+    if (IsDroppedInPropertyName(c)) continue;
+    if (!IsPropertyNameChar(c)) Error(sInvalidProperty, token.Start);
+    name.push_back(c);
+  }
+  if (AtEnd()) Error(sMissingRightBrace, token.Start);
+  const std::u16string_view written =
+      std::u16string_view(FPattern).substr(nameStart, FState.P - nameStart);
+  ++FState.P;  // "}"
+  TUnicodeProperty property = upC;
+  if (FindUnicodeProperty(name, property)) {
+    token.Kind = negative ? tkNEProperty : tkProperty;
+    token.Property = property;
+    return token;
+  }
+  if (!StartsWithIs(name)) ErrorWithText(sPropertyUnknown, written);
+  // "Is" and a POSIX word is that POSIX class; "Is" and a block name is the
+  // block.
+  const std::u16string_view rest = std::u16string_view(name).substr(2);
+  if (const TREPosixClassKind posix = REFindPosixClass(rest, false); posix != pckNone) {
+    token.Kind = negative ? tkNEPosixBracket : tkPosixBracket;
+    token.Posix = posix;
+    return token;
+  }
+  if (!FindUnicodeProperty(u"In" + std::u16string(rest), property) || property < upBlockFirst)
+    ErrorWithText(sPropertyUnknown, written);
+  token.Kind = negative ? tkNEProperty : tkProperty;
+  token.Property = property;
+  return token;
+}
+
+TRELexToken TRELex::LexPosixClass(TRELexToken token) {
+  FState.P += 2;  // "[:"
+  bool negative = false;
+  if (Peek() == '^') {
+    ++FState.P;
+    negative = true;
+  }
+  const int nameStart = FState.P;
+  while (Peek() != ':') ++FState.P;  // a ":" lies ahead (IsPosixClassAhead)
+  const std::u16string_view name =
+      std::u16string_view(FPattern).substr(nameStart, FState.P - nameStart);
+  ++FState.P;  // ":"
+  const TREPosixClassKind kind = REFindPosixClass(name, true);
+  if (kind == pckNone) {
+    if (Peek() == ']' && !AtEnd()) ++FState.P;
+    ErrorWithText(sPosixClassUnkown, name);
+  }
+  if (AtEnd() || Peek() != ']') {
+    if (!AtEnd()) ++FState.P;
+    Error(sUnmatchedBigPar, token.Start);
+  }
+  ++FState.P;  // "]"
+  token.Kind = negative ? tkNEPosixBracket : tkPosixBracket;
+  token.Posix = kind;
   return token;
 }

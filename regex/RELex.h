@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "regex/RETypes.h"
+#include "regex/UnicodeProp.h"
 
 struct TRELexToken {
   TREToken Kind = tkEnd;
@@ -17,6 +18,8 @@ struct TRELexToken {
   int Max = 0;
   int Start = 0;  // pattern index of the token's first code unit
   TREOptions Options;
+  TUnicodeProperty Property = upC;    // tkProperty, tkNEProperty
+  TREPosixClassKind Posix = pckNone;  // tkPosixBracket, tkNEPosixBracket
 };
 
 class TRELex {
@@ -58,6 +61,13 @@ class TRELex {
   TRELexToken LexClass(TRELexToken token);
   TRELexToken LexClassEscape(TRELexToken token);
   TRELexToken LexRange(TRELexToken token);
+  // "\p" and "\P" after the letter; negative for "\P".
+  TRELexToken LexProperty(TRELexToken token, bool negative);
+  // "[:name:]" or "[:^name:]" inside a bracket class, at the "[".
+  TRELexToken LexPosixClass(TRELexToken token);
+  // Raises EQuilRegExpCompile with message filled with text (not with the
+  // token) and the lexer's position.
+  [[noreturn]] void ErrorWithText(std::string_view message, std::u16string_view text) const;
   // The common single-character escapes (control characters, "\c", "\x",
   // octal "\0"); false when c is none of them.
   bool LexCharEscape(char16_t c, TRELexToken& token);
@@ -69,6 +79,10 @@ class TRELex {
   TState FState;
   std::vector<TREOptions> FOptionStack;
 };
+
+// The position text of an error: the pattern up to and including the code
+// unit at errorPos, " <-- ", then the rest.
+std::string REPositionText(const std::u16string& pattern, int errorPos);
 
 // Raises EQuilRegExpCompile: the message with the token text (from
 // tokenStart up to and including the code unit at errorPos, followed by

@@ -108,6 +108,9 @@ TRECode* TREParser::Quantify(TRECode* item) {
         op = opStar;
         // A possessive ".*+" keeps its kind: it must not give anything back.
         loopKind = kind == lkPossessive ? lkPossessive : lkAny;
+      } else if (kind == lkGreedy && dynamic_cast<TRECombiningSequence*>(item) != nullptr) {
+        op = opStar;
+        loopKind = lkCombiningSequence;
       } else if (single && kind == lkGreedy && FCaptureDepth == 0) {
         op = opStar;
       }
@@ -169,8 +172,11 @@ TRECode* TREParser::Primary() {
     case tkLineBreak:
       item = NewCode<TRELineBreakCharCode>();
       break;
+    case tkCombiningSequence:
+      item = NewCode<TRECombiningSequence>();
+      break;
     default:
-      item = Shorthand(FToken.Kind, options);
+      item = Shorthand(FToken);
       if (item == nullptr) return nullptr;
       break;
   }
@@ -178,7 +184,9 @@ TRECode* TREParser::Primary() {
   return item;
 }
 
-TRECode* TREParser::Shorthand(TREToken kind, TREOptions options) {
+TREClassItemCode* TREParser::Shorthand(const TRELexToken& token) {
+  const TREToken kind = token.Kind;
+  const TREOptions options = token.Options;
   switch (kind) {
     case tkWordChar:
     case tkNEWordChar:
@@ -195,6 +203,12 @@ TRECode* TREParser::Shorthand(TREToken kind, TREOptions options) {
     case tkVerticalSpaceChar:
     case tkNEVerticalSpaceChar:
       return NewCode<TREVerticalSpaceCharCode>(kind == tkNEVerticalSpaceChar);
+    case tkPosixBracket:
+    case tkNEPosixBracket:
+      return NewCode<TREPosixCharClassCode>(kind == tkNEPosixBracket, token.Posix);
+    case tkProperty:
+    case tkNEProperty:
+      return NewCode<TREPropertyCode>(kind == tkNEProperty, token.Property);
     default:
       return nullptr;
   }
@@ -234,7 +248,7 @@ TRECode* TREParser::CharClass() {
     } else if (FToken.Kind == tkRangeChar) {
       charClass->Add(FToken.Char, FToken.To);
     } else {
-      const TRECode* item = Shorthand(FToken.Kind, options);
+      const TREClassItemCode* item = Shorthand(FToken);
       if (item == nullptr) Error(sInvalidCharactorClass);
       charClass->Add(item);
     }

@@ -11,6 +11,7 @@
 class TQuilRegExp;
 class TRECode;
 class TREBinCode;
+class TREClassItemCode;
 
 class TREParser {
  public:
@@ -31,7 +32,8 @@ class TREParser {
   TRECode* LiteralRun();
   TRECode* CharClass();
   TRECode* Group(bool capturing);
-  TRECode* Shorthand(TREToken kind, TREOptions options);
+  // The set item of a shorthand, POSIX or property token, or null.
+  TREClassItemCode* Shorthand(const TRELexToken& token);
 
   void NextToken() { FToken = FLex.Next(); }
   [[noreturn]] void Error(std::string_view message) const { FLex.Error(message, FToken.Start); }

@@ -155,6 +155,29 @@ enum TRENFAKind : std::uint8_t {
   nkAccept,
 };
 
+// The POSIX classes of "[:name:]" (and of "\p{IsName}"; pckSpacePerl only
+// there).
+enum TREPosixClassKind : std::uint8_t {
+  pckNone,
+  pckAlnum,
+  pckAlpha,
+  pckAscii,
+  pckBlank,
+  pckCntrl,
+  pckDigit,
+  pckGraph,
+  pckLower,
+  pckPrint,
+  pckUpper,
+  pckPunct,
+  pckSpace,
+  pckSpacePerl,
+  pckXdigit,
+  pckWord,
+  pckAny,
+  pckAssigned,
+};
+
 // Comparison options of one pattern item, derived from the options in force
 // where the item was written.
 using TRECompareOptions = std::uint8_t;

@@ -392,6 +392,30 @@ struct TUnicodeCharRecord {
   int32_t CaseDelta;
 };
 
+// The first and last code point of a block.
+struct TUnicodeBlockRange {
+  char32_t First;
+  char32_t Last;
+};
+
+// The generated tables (regex/UnicodeTables.cpp). Stage 1 holds a page
+// number per 128 code points; a page holds the record number of each of its
+// code points. Stage 1 is 16-bit because the data need more than 256 pages.
+namespace unicode_tables {
+using TStage1Entry = uint16_t;
+inline constexpr int kPageBits = 7;
+inline constexpr int kPageSize = 1 << kPageBits;
+inline constexpr int kStage1Size = 0x110000 >> kPageBits;
+inline constexpr int kCategoryCount = upScriptFirst - upCategoryFirst;
+inline constexpr int kBlockCount = upBlockLast - upBlockFirst + 1;
+extern const TStage1Entry kStage1[kStage1Size];
+extern const uint16_t kPages[][kPageSize];
+extern const TUnicodeCharRecord kRecords[];
+extern const TUnicodeProperty kGeneralCategories[kCategoryCount];
+extern const TUnicodeBlockRange kBlockRanges[kBlockCount];
+extern const std::string_view kPropertyNames[upPropertyCount];
+}  // namespace unicode_tables
+
 // The record number of a code point, and the record itself.
 int GetCharType(char32_t codePoint, TUnicodeCharRecord& record);
 

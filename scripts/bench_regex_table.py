@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Runs bench_regex_page_patterns and prints a markdown table: per page
-pattern the CPU time of our engine (fresh object per search, as the harvest
-uses it, and compiled once), the CPU time of PCRE2 and the ratio
-ours / PCRE2, with a total row. CPU time rather than wall time, so that
-other work on the machine does not skew the comparison.
+"""Runs one of the pattern-engine benchmarks (bench_regex_page_patterns,
+bench_regex_classes) and prints a markdown table: per pattern the CPU time
+of each engine the program measures (ours: a fresh object per search as the
+harvest uses it; ours_compiled_once; pcre2), the ratio ours / PCRE2 (the
+fresh object's time where the program measures it) and a
+total row over the patterns every engine ran. CPU time rather than wall
+time, so that other work on the machine does not skew the comparison. A
+benchmark the program skipped shows its reason in place of a time; a PCRE2
+pattern written differently from ours is shown in its own column.
 
-Usage: bench_regex_table.py <path to bench_regex_page_patterns> [benchmark options...]
-Options after the binary (e.g. --benchmark_min_time=1) go to the benchmark.
+Usage: bench_regex_table.py <path to the benchmark program> [benchmark options...]
+Options after the program (e.g. --benchmark_min_time=1) go to the benchmark.
 """
 
 import json
@@ -14,6 +18,11 @@ import subprocess
 import sys
 
 ENGINES = ("ours", "ours_compiled_once", "pcre2")
+HEADINGS = {
+    "ours": "ours (ms CPU)",
+    "ours_compiled_once": "ours, compiled once (ms CPU)",
+    "pcre2": "PCRE2 (ms CPU)",
+}
 NS_PER_UNIT = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
@@ -30,7 +39,7 @@ def run(binary, extra):
 
 
 def collect(report):
-    """{pattern key: {"pattern": text, engine: CPU milliseconds}} in run order."""
+    """{pattern key: {engine: {"label", "ms" or "skipped"}}} in run order."""
     rows = {}
     for bench in report["benchmarks"]:
         if bench.get("run_type", "iteration") != "iteration":
@@ -38,37 +47,66 @@ def collect(report):
         engine, _, key = bench["name"].partition("/")
         if engine not in ENGINES:
             continue
-        row = rows.setdefault(key, {"pattern": bench.get("label", "")})
-        row[engine] = bench["cpu_time"] * NS_PER_UNIT[bench["time_unit"]] / 1e6
+        result = {"label": bench.get("label", "")}
+        if bench.get("error_occurred") or bench.get("skipped"):
+            result["skipped"] = bench.get("error_message") or bench.get("skip_message", "")
+        else:
+            result["ms"] = bench["cpu_time"] * NS_PER_UNIT[bench["time_unit"]] / 1e6
+        rows.setdefault(key, {})[engine] = result
     return rows
 
 
 def ratio(ours, theirs):
-    return f"{ours / theirs:.2f}" if theirs else "-"
+    return f"{ours / theirs:.2f}" if ours is not None and theirs else "-"
+
+
+def ours_time(times):
+    """Our time for the ratio: the fresh object's where measured, else the
+    compiled-once one's."""
+    return times["ours"] if "ours" in times else times.get("ours_compiled_once")
+
+
+def cell(result):
+    if result is None:
+        return "-"
+    if "skipped" in result:
+        return "skipped: " + result["skipped"].replace("|", "\\|")
+    return f"{result['ms']:.3f}"
+
+
+def code(text):
+    return "`" + text.replace("|", "\\|") + "`" if text else ""
 
 
 def table(rows):
-    lines = [
-        "| pattern | page | ours (ms CPU) | ours, compiled once (ms CPU) | PCRE2 (ms CPU) | ratio ours / PCRE2 |",
-        "|---|---|---:|---:|---:|---:|",
-    ]
-    totals = dict.fromkeys(ENGINES, 0.0)
-    for key, row in rows.items():
-        missing = [e for e in ENGINES if e not in row]
-        if missing:
-            sys.exit(f"{key}: no result for {', '.join(missing)}")
-        for engine in ENGINES:
-            totals[engine] += row[engine]
-        page = key.split(".", 1)[0]
-        lines.append(
-            f"| `{row['pattern']}` | {page} | {row['ours']:.3f} | "
-            f"{row['ours_compiled_once']:.3f} | {row['pcre2']:.3f} | "
-            f"{ratio(row['ours'], row['pcre2'])} |"
-        )
-    lines.append(
-        f"| **total** | | {totals['ours']:.3f} | {totals['ours_compiled_once']:.3f} | "
-        f"{totals['pcre2']:.3f} | {ratio(totals['ours'], totals['pcre2'])} |"
+    engines = [e for e in ENGINES if any(e in row for row in rows.values())]
+    # A program whose PCRE2 patterns are all ours shows no column for them.
+    own_pcre2 = any(
+        "pcre2" in row and row["pcre2"]["label"] != next(iter(row.values()))["label"]
+        for row in rows.values()
     )
+    headings = ["pattern", "set"] + (["PCRE2 pattern"] if own_pcre2 else [])
+    headings += [HEADINGS[e] for e in engines] + ["ratio ours / PCRE2"]
+    lines = ["| " + " | ".join(headings) + " |",
+             "|" + "---|" * (len(headings) - len(engines) - 1) + "---:|" * (len(engines) + 1)]
+    totals = dict.fromkeys(engines, 0.0)
+    for key, row in rows.items():
+        label = next(iter(row.values()))["label"]
+        cells = [code(label), key.split(".", 1)[0]]
+        if own_pcre2:
+            pcre2 = row.get("pcre2", {}).get("label", "")
+            cells.append(code(pcre2) if pcre2 != label else "same")
+        cells += [cell(row.get(e)) for e in engines]
+        times = {e: row[e].get("ms") for e in engines if e in row}
+        cells.append(ratio(ours_time(times), times.get("pcre2")))
+        if len(times) == len(engines) and None not in times.values():
+            for engine in engines:
+                totals[engine] += times[engine]
+        lines.append("| " + " | ".join(cells) + " |")
+    total = ["**total** (patterns every engine ran)", ""] + ([""] if own_pcre2 else [])
+    total += [f"{totals[e]:.3f}" for e in engines]
+    total.append(ratio(ours_time(totals), totals.get("pcre2")))
+    lines.append("| " + " | ".join(total) + " |")
     return "\n".join(lines)
 
 

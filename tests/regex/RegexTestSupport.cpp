@@ -20,7 +20,13 @@ std::string AllMatches(std::string_view pattern, std::string_view subject,
                        std::string_view options) {
   TQuilRegExp regExp;
   regExp.SetExpression(U16(pattern));
-  for (char index : options) regExp.SetOptions(index - '0', true);
+  for (char index : options) {
+    if (index == 'L') {
+      regExp.SetDefineCharClassLegacy(true);
+    } else {
+      regExp.SetOptions(index - '0', true);
+    }
+  }
   std::string result;
   for (bool found = regExp.Exec(U16(subject)); found; found = regExp.ExecNext()) {
     TGroup& whole = regExp.Groups().GetItems(0);

@@ -15,7 +15,8 @@ std::string U8(const std::u16string& utf16);
 
 // Every match of Exec followed by ExecNext, as "index:text" joined by "|";
 // options lists option indexes as characters ("0" ignore case, "13"
-// ignore case and single line ...).
+// ignore case and single line ...; "L" the legacy definitions of "\w", "\d",
+// "\s" and "\b").
 std::string AllMatches(std::string_view pattern, std::string_view subject,
                        std::string_view options = "");
 

@@ -1,0 +1,236 @@
+// Character classes, Unicode properties, POSIX classes and the width and
+// kana foldings: every match a search finds, for tables of patterns,
+// options and subjects, and the class errors with their positions.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RegexTestSupport.h"
+#include "regex/RECharMap.h"
+
+namespace gleanory::test {
+namespace {
+
+struct MatchCase {
+  const char* pattern;
+  const char* options;  // option indexes, "L" for the legacy classes
+  const char* subject;
+  const char* matches;  // "index:text|..."
+};
+
+void ExpectMatches(const MatchCase* begin, const MatchCase* end) {
+  for (const MatchCase* c = begin; c != end; ++c) {
+    SCOPED_TRACE(std::string(c->pattern) + " / " + c->options + " on " + c->subject);
+    EXPECT_EQ(AllMatches(c->pattern, c->subject, c->options), c->matches);
+  }
+}
+
+TEST(RegexClasses, ShorthandsAndTheirLegacyDefinitions) {
+  const MatchCase cases[] = {
+      {"[\\d_]+", "", "5٣_", "1:5٣_"},
+      {"[\\d_]+", "L", "5٣_", "1:5|3:_"},
+      {"\\s", "", "\u0085\u3000\u000B ", "1:\u0085|2:\u3000|4: "},
+      {"\\s", "L", "\u3000 \t", "2: |3:\t"},
+      {"\\w+", "", "日本語abc_1 x", "1:日本語abc_1|10:x"},
+      {"\\w+", "L", "日本abc", "3:abc"},
+      {"\\W+", "L", "日本abc", "1:日本"},
+      {"\\bcat\\b", "", "猫cat", ""},
+      {"\\bcat\\b", "L", "猫cat", "2:cat"},
+      {"\\D+", "", "a٣b", "1:a|3:b"},
+      {"\\h+", "", "a \t\u3000\u00A0b", "2: \t\u3000\u00A0"},
+      {"\\H+", "", " ab ", "2:ab"},
+      {"\\v+", "", "a\r\n\u2028\u000Bb", "2:\r\n\u2028\u000B"},
+      {"\\V+", "", "\nab\n", "2:ab"},
+      {"[\\h\\v]+", "", "a \r\nb", "2: \r\n"},
+      {"\\R", "", "\r\n\r", "1:\r\n|3:\r"},
+      {"\\X", "", "e\u0301x", "1:e\u0301|3:x"},
+      {"\\X", "", "\u0301a", "2:a"},
+      {"\\X*", "", "e\u0301\u0302x", "1:e\u0301\u0302x|5:"},
+      {"\\X*x", "", "e\u0301xx", "1:e\u0301xx"},
+      {"[\\X]", "", "\u0301X", "2:X"},
+  };
+  ExpectMatches(std::begin(cases), std::end(cases));
+}
+
+TEST(RegexClasses, PropertiesInEveryForm) {
+  const MatchCase cases[] = {
+      {"\\p{Hiragana}+", "", "カあいう", "2:あいう"},
+      {"\\p{hiragana}+", "", "カあいう", "2:あいう"},
+      {"\\p{ Hira gana }+", "", "カあいう", "2:あいう"},
+      {"\\p{hira-gana_}+", "", "カあいう", "2:あいう"},
+      {"\\p{Han}+", "", "漢字かな字", "1:漢字|5:字"},
+      {"\\pL+", "", "a1あ", "1:a|3:あ"},
+      {"\\PL+", "", "a1あ", "2:1"},
+      {"\\p{^L}+", "", "a1あ", "2:1"},
+      {"\\pN", "", "a٣", "2:٣"},
+      {"\\p{L&}", "", "aAǅあ", "1:a|2:A|3:ǅ"},
+      {"\\p{Lu}", "0", "aA", "2:A"},
+      {"\\p{Katakana}+", "0", "カタカナかな", "1:カタカナ"},
+      // Blocks by "In" and by "Is": the combining voiced mark lies in the
+      // Hiragana block but belongs to no kana script.
+      {"\\p{IsHiragana}", "", "か\u3099", "1:か|2:\u3099"},
+      {"\\p{InHiragana}", "", "か\u3099", "1:か|2:\u3099"},
+      {"\\p{Hiragana}", "", "か\u3099", "1:か"},
+      // A code point outside every listed block is in none of them.
+      {"\\p{InBasicLatin}", "", "a\u00E9🤔", "1:a"},
+      {"\\P{InBasicLatin}", "", "a🤔", "2:🤔"},
+      {"\\p{IsAlpha}+", "", "1あa", "2:あa"},
+      {"\\p{isspaceperl}", "", "a\u0085\u000B", "2:\u0085"},
+      {"\\P{IsDigit}", "", "1a", "2:a"},
+      {"[\\p{Katakana}\\d]+", "", "カタカナ123あ", "1:カタカナ123"},
+      {"[^\\p{L}\\s]+", "", "ab 12!", "4:12!"},
+      {"[\\P{L}]", "", "a1", "2:1"},
+      {"\\p{Lu}{2}", "", "ABC", "1:AB"},
+      // Items that another item of the class holds are dropped unseen.
+      {"[\\p{Lu}\\p{L}\\d\\w\\d]+", "", "aB1!_", "1:aB1|5:_"},
+  };
+  ExpectMatches(std::begin(cases), std::end(cases));
+}
+
+TEST(RegexClasses, PosixClassesInsideBrackets) {
+  const MatchCase cases[] = {
+      {"[[:alpha:]]+", "", "1あa2", "2:あa"},
+      {"[[:^digit:]]+", "", "12ab", "3:ab"},
+      {"[[:xdigit:]]+", "", "xDEADbeefg", "2:DEADbeef"},
+      {"[[:upper:][:digit:]]+", "", "aB1c", "2:B1"},
+      {"[[:punct:]]", "", "a,。", "2:,|3:。"},
+      {"[[:space:]]", "", "a\u000B", "2:\u000B"},
+      {"[[:blank:]]", "", "\t\n\u3000", "1:\t|3:\u3000"},
+      {"[[:word:]x-]+", "", "a_-x!", "1:a_-x"},
+      {"[[:ascii:]]+", "", "aあ", "1:a"},
+      {"[[:any:]]", "", "あ", "1:あ"},
+      // "[:" without a second ":" before "]" is no POSIX class.
+      {"[:]", "", "a:", "2::"},
+      {"[\\pL-]+", "", "1a-b", "2:a-b"},
+      {"[:a]", "", "b:a", "2::|3:a"},
+      {"[x[:]", "", "[:x", "1:[|2::|3:x"},
+  };
+  ExpectMatches(std::begin(cases), std::end(cases));
+}
+
+TEST(RegexClasses, BracketClassMembersWithFolding) {
+  const MatchCase cases[] = {
+      {"[a-c]", "0", "B", "1:B"},
+      {"[a-c]", "", "B", ""},
+      {"\\w", "0", "!", ""},
+      {"[ア-ン]+", "6", "あいう", "1:あいう"},
+      {"[あ-ん]+", "6", "アイウ", "1:アイウ"},
+      {"[ｱ-ﾝ]+", "5", "アイウ", "1:アイウ"},
+      {"[A-Z]+", "5", "ＡＢＣ", "1:ＡＢＣ"},
+      {"[ａ]", "05", "A", "1:A"},
+      {"[ｶ]", "56", "か", "1:か"},
+      // Only the first code point of a converted form enters a class: the
+      // voiced kana adds the plain half-width kana.
+      {"[ガ]", "5", "ｶﾞ", "1:ｶ"},
+      {"[￥]", "5", "\\", "1:\\"},
+      {"[\\\\]", "5", "＼", ""},
+      {"[^ア]", "6", "あい", "2:い"},
+  };
+  ExpectMatches(std::begin(cases), std::end(cases));
+}
+
+TEST(RegexClasses, LiteralsUnderWidthAndKanaFolding) {
+  const MatchCase cases[] = {
+      {"ABC", "5", "ＡＢＣ", "1:ＡＢＣ"},
+      {"ＡＢＣ", "5", "xABC", "2:ABC"},
+      {"abc", "05", "ＡＢＣ", "1:ＡＢＣ"},
+      {"a b", "5", "a\u3000b", "1:a\u3000b"},
+      {"ガ", "5", "ｶﾞ", "1:ｶﾞ"},
+      {"ｶﾞ", "5", "ガ", "1:ガ"},
+      {"パ", "5", "ﾊﾟﾊﾞ", "1:ﾊﾟ"},
+      {"ヴ", "5", "ｳﾞ", "1:ｳﾞ"},
+      {"ｶ", "5", "ｶﾞカ", "3:カ"},
+      {"ｰ｡", "5", "ー。", "1:ー。"},
+      // "\" and "¥" are not folded onto each other, nor "\" onto "＼".
+      {"\\\\", "5", "＼￥\\", "3:\\"},
+      {"￥", "5", "\\", ""},
+      {"あ", "6", "ア", "1:ア"},
+      {"ア", "6", "あ", "1:あ"},
+      {"あ", "5", "ア", ""},
+      {"ｶﾞｲﾄﾞ", "56", "ｶﾞｲﾄﾞ ガイド がいど", "1:ｶﾞｲﾄﾞ|7:ガイド|11:がいど"},
+      {"がいど", "56", "ｶﾞｲﾄﾞ ガイド がいど", "1:ｶﾞｲﾄﾞ|7:ガイド|11:がいど"},
+      {"ガ*ガ", "5", "ｶﾞｶﾞガ", "1:ｶﾞｶﾞガ"},
+      {"(ガ)+", "5", "ｶﾞガx", "1:ｶﾞガ"},
+  };
+  ExpectMatches(std::begin(cases), std::end(cases));
+}
+
+TEST(RegexClasses, IgnoreZenHanFindsEveryWritingOfAWord) {
+  TQuilRegExp regExp;
+  regExp.SetExpression(U16("ガイド"));
+  regExp.SetIgnoreZenHan(true);
+  ASSERT_TRUE(regExp.Exec(U16("ｶﾞｲﾄﾞ")));
+  EXPECT_EQ(regExp.Groups().GetItems(0).GetLength(), 5);
+  EXPECT_TRUE(regExp.Exec(U16("がいど")));
+  regExp.SetIgnoreZenHan(false);
+  EXPECT_FALSE(regExp.Exec(U16("ｶﾞｲﾄﾞ")));
+}
+
+TEST(RegexClasses, ClassErrorsCarryTokenAndPosition) {
+  const struct {
+    const char* pattern;
+    const char* message;
+  } cases[] = {
+      {"\\pC", "\\pC...プロパティが不正です; \\pC <-- "},
+      {"\\p", "\\p...プロパティが不正です; \\p <-- "},
+      {"\\p{L!}", "\\p{L!...プロパティが不正です; \\p{L! <-- }"},
+      {"\\P{^L}", "\\P{^...プロパティが不正です; \\P{^ <-- L}"},
+      {"\\p{L", "\\p{L... ] がありません; \\p{L <-- "},
+      {"\\p{Foo}x", "{Foo} はプロパティではありません; \\p{Foo} <-- x"},
+      {"[\\p{Is Foo}]", "{Is Foo} はプロパティではありません; [\\p{Is Foo} <-- ]"},
+      {"\\p{IsHerited}", "{IsHerited} はプロパティではありません; \\p{IsHerited} <-- "},
+      {"[[:Alpha:]]", "[:Alpha:] はPOSIXクラスではありません; [[:Alpha:] <-- ]"},
+      {"[[:spaceperl:]]", "[:spaceperl:] はPOSIXクラスではありません; [[:spaceperl:] <-- ]"},
+      {"[[:alpha:x]]", "[:alpha:x... [ がマッチしません; [[:alpha:x <-- ]]"},
+      {"[[:alpha:]", " [ がマッチしません; [[:alpha:] <-- "},
+      {"a[:alpha:]", "[:...POSIX文字クラスが使えるのは文字クラスの中だけです; a[: <-- alpha:]"},
+      {"[ｶ-ｱ]", "文字クラスの範囲指定が違います [ｶ-ｱ...]; [ｶ-ｱ <-- ]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(CompileError(c.pattern), c.message);
+  }
+}
+
+TEST(RegexClasses, CharMapCountsListsAndFoldsMembers) {
+  TRECharMap map;
+  map.Add(U'a', coIgnoreCase);
+  map.Add(U'a', coIgnoreCase);
+  map.Add(U'ガ', coIgnoreWidth | coIgnoreKana);
+  EXPECT_EQ(map.Count(), 5);  // a A ガ が ｶ
+  EXPECT_EQ(map.Least(), U'A');
+  EXPECT_EQ(map.Greatest(), U'ｶ');
+  const std::u16string subject = u"Aがｶか";
+  const char16_t* end = subject.data() + subject.size();
+  EXPECT_TRUE(map.IsExists(subject.data(), end));
+  EXPECT_TRUE(map.IsExists(subject.data() + 1, end));
+  EXPECT_TRUE(map.IsExists(subject.data() + 2, end));
+  EXPECT_FALSE(map.IsExists(subject.data() + 3, end));
+  EXPECT_EQ(map.MapToList(), (std::vector<std::u16string>{u"A", u"a", u"が", u"ガ", u"ｶ"}));
+
+  TRECharMap copy;
+  copy.Assign(map);
+  map.Clear();
+  EXPECT_EQ(map.Count(), 0);
+  EXPECT_FALSE(map.Contains(U'a'));
+  EXPECT_TRUE(copy.Contains(U'a'));
+  copy.InternalAdd(U'😀');
+  EXPECT_TRUE(copy.Contains(U'😀'));
+  EXPECT_FALSE(copy.Contains(U'😁'));
+  EXPECT_EQ(copy.Count(), 6);
+
+  TRECharMap ranges;
+  ranges.AddRange(U'A', U'Z', coIgnoreCase);
+  EXPECT_EQ(ranges.Count(), 52);
+  EXPECT_TRUE(ranges.Contains(U'q'));
+  ranges.AddRange(U'ァ', U'ヶ', coIgnoreKana);
+  EXPECT_TRUE(ranges.Contains(U'ゖ'));
+  EXPECT_FALSE(ranges.Contains(U'ヷ'));
+  ranges.AddRange(0, 0x10FFFF, 0);
+  EXPECT_EQ(ranges.Count(), 0x110000);
+  EXPECT_EQ(ranges.Greatest(), char32_t{0x10FFFF});
+}
+
+}  // namespace
+}  // namespace gleanory::test
