@@ -54,9 +54,11 @@ struct ClassPattern {
 };
 
 const ClassPattern kPatterns[] = {
-    {"script.han", u"\\p{Han}+", 0, {}},
-    {"script.hiragana", u"\\p{Hiragana}+", 0, {}},
-    {"script.katakana", u"\\p{Katakana}+", 0, {}},
+    // PCRE2's \p{Han} also takes characters whose script extensions name
+    // Han (such as "。"); "sc:" asks for the script alone, as ours does.
+    {"script.han", u"\\p{Han}+", 0, u"\\p{sc:Han}+"},
+    {"script.hiragana", u"\\p{Hiragana}+", 0, u"\\p{sc:Hiragana}+"},
+    {"script.katakana", u"\\p{Katakana}+", 0, u"\\p{sc:Katakana}+"},
     {"range.katakana_3", u"[ァ-ヶー]{3,}", 0, {}},
     {"shorthand.word", u"\\w+", 0, {}},
     {"shorthand.digit", u"\\d+", 0, {}},
@@ -64,7 +66,7 @@ const ClassPattern kPatterns[] = {
     {"posix.alpha", u"[[:alpha:]]+", 0, {}},
     {"posix.not_alpha", u"[[:^alpha:]]+", 0, {}},
     {"category.cased_letter", u"\\p{L&}+", 0, {}},
-    {"class.not_han_or_space", u"[^\\p{Han}\\s]+", 0, {}},
+    {"class.not_han_or_space", u"[^\\p{Han}\\s]+", 0, u"[^\\p{sc:Han}\\s]+"},
     {"fold.width_kana", u"ガイド", kIgnoreWidth | kIgnoreKana,
      u"(?:[ガが]|ｶﾞ)[イｲい](?:[ドど]|ﾄﾞ)"},
     {"fold.width", u"ABC", kIgnoreWidth, u"[AＡ][BＢ][CＣ]"},
