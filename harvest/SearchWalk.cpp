@@ -1,9 +1,7 @@
 #include "harvest/SearchWalk.h"
 
 #include <charconv>
-#include <chrono>
 #include <limits>
-#include <thread>
 
 #include "harvest/PageMatch.h"
 #include "harvest/ProgressSteps.h"
@@ -78,7 +76,7 @@ void WalkSearchResults(TMyThread& worker, const std::string& query) {
   state.ResultTotal = 0;
   state.ResultCount = 0;
   worker.Download(SearchAddress(worker.Site().mainHost, query));
-  std::this_thread::sleep_for(std::chrono::milliseconds(worker.Site().resultPagePauseMs));
+  worker.Pause(worker.Site().resultPagePauseMs);
 
   const auto stopRequested = [&worker] { return worker.Terminated(); };
   const std::string pageText = FindResultPageLine(LoadLines(worker.DownloadPath()), stopRequested);
