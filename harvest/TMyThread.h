@@ -82,6 +82,7 @@ class TMyThread {
   // the step is thrown again here, on the worker thread.
   void Synchronize(const std::function<void()>& step);
   HarvestHost& Host() { return host_; }
+  bool TaskbarReady() const { return fields_.TaskbarReady; }
   CategoryDatabase& Database() { return *setup_.database; }
   // Notes that a record has been written (RunResult 1).
   void RecordWritten() { fields_.RunResult.store(1); }

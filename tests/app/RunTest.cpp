@@ -164,7 +164,7 @@ TEST_F(ThreadedRunTest, ARunWithRecordsOffersToOpenTheFile) {
       std::vector{Ask("情報の取得が完了しました。\n保存したファイルを開きますか？", "処理確認")});
   EXPECT_TRUE(dialogs_.Boxes()[0].defaultNo);
   // The question comes while the run's progress still shows.
-  EXPECT_EQ(bar, (std::vector<int>{2, 2}));
+  EXPECT_EQ(bar, (std::vector<int>{2000, 2000}));
   EXPECT_NE(status.find(" 犬 : "), std::string::npos) << status;
   EXPECT_EQ(dialogs_.opened, std::vector{(home_.path() / "out.csv").string()});
   EXPECT_EQ(Output().rfind(kResultHeader + "\r\n\"q111\",", 0), 0u);
@@ -172,6 +172,19 @@ TEST_F(ThreadedRunTest, ARunWithRecordsOffersToOpenTheFile) {
   EXPECT_EQ(Find<QLabel>(*window_, "lblStatus")->text(), "");
   EXPECT_EQ(Find<QProgressBar>(*window_, "prgBar")->value(), 0);
   EXPECT_TRUE(Find<QTreeWidget>(*window_, "TreeView")->isEnabled());
+}
+
+TEST_F(ThreadedRunTest, TheBarMovesWithTheQuestionsOfOneCategory) {
+  server_.SetRoutes(
+      {Page("/search*", "search-two.html"), Page("/qa/question_detail/*", "question-full.html")});
+  auto* bar = Find<QProgressBar>(*window_, "prgBar");
+  std::vector<int> shown;
+  QObject::connect(bar, &QProgressBar::valueChanged, bar,
+                   [&shown, bar](int value) { shown.push_back(value * 100 / bar->maximum()); });
+  RunToEnd();
+  // In percent: half after the first of two questions, full after the
+  // second, empty again once concluded.
+  EXPECT_EQ(shown, (std::vector<int>{50, 100, 0}));
 }
 
 TEST_F(ThreadedRunTest, AResultFileGoneBeforeItIsOpenedIsReported) {

@@ -44,11 +44,6 @@ class RecordingHost : public HarvestHost {
     bar.push_back("maximum " + std::to_string(maximum));
     maximum_ = maximum;
   }
-  void SetBarStep(int step) override { bar.push_back("step " + std::to_string(step)); }
-  void StepBar() override {
-    bar.push_back("advance");
-    ++position_;
-  }
   int BarPosition() const override { return position_; }
   int BarMaximum() const override { return maximum_; }
   void SetStatusText(const std::string& text) override {

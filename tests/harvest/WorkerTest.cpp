@@ -102,6 +102,7 @@ class ThreadedWorkerTest : public ::testing::Test {
 
 TEST_F(ThreadedWorkerTest, TwoCategoriesWriteEveryQuestionOnce) {
   conditions_.CategoryList = "1,2,";
+  fields_.TaskbarReady = true;
   server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
                      Page(SearchTarget("202"), "search-alt-count.html"),
                      Question("q111", "question-full.html"),
@@ -122,8 +123,17 @@ TEST_F(ThreadedWorkerTest, TwoCategoriesWriteEveryQuestionOnce) {
   // Q111 in the second category is q111 of the first: fetched once.
   EXPECT_EQ(RequestCount("/qa/question_detail/q111"), 1);
   EXPECT_EQ(RequestCount("/qa/question_detail/Q111"), 0);
-  EXPECT_EQ(host_.bar, (std::vector<std::string>{"position 0", "minimum 0", "maximum 2", "step 1",
-                                                 "advance", "advance"}));
+  // The bar moves with each question handled and is full only at the end;
+  // the taskbar follows it.
+  const std::vector<std::string> steps = {"0", "500", "1000", "1000", "1500", "2000", "2000"};
+  std::vector<std::string> bar = {"position 0", "minimum 0", "maximum 2000"};
+  std::vector<std::string> taskbar;
+  for (const std::string& step : steps) {
+    bar.push_back("position " + step);
+    taskbar.push_back(step + "/2000");
+  }
+  EXPECT_EQ(host_.bar, bar);
+  EXPECT_EQ(host_.taskbar, taskbar);
   EXPECT_EQ(host_.statusTexts,
             (std::vector<std::string>{
                 " ペット >  猫 : 1/約2件 取得中...", " ペット >  猫 : 2/約2件 取得中...",
