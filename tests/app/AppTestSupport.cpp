@@ -95,7 +95,9 @@ WindowHome::WindowHome(bool withDatabase) {
                                  {1, 3, 0, "魚", "400"},
                                  {1, 3, 1, "金魚", "401"},
                                  {1, 3, 2, "鯉", "402"},
-                                 {1, 3, 3, "メダカ", "403"}});
+                                 {1, 3, 3, "メダカ", "403"},
+                                 {2, 1, 0, "犬用品", "500"},
+                                 {2, 2, 0, "猫用品", "600"}});
 }
 
 std::filesystem::path WindowHome::SettingsPath() const {

@@ -75,6 +75,8 @@ class FakeDialogs : public UserDialogs {
 //   0 ペット (100): 1 猫 (101), 2 犬 (102)
 //   3 鳥 (300), without sub-categories
 //   4 魚 (400): 5 金魚 (401), 6 鯉 (402), 7 メダカ (403)
+// and whose top-level category 2 holds two middle categories without
+// sub-categories: 0 犬用品 (500), 1 猫用品 (600).
 // The site is the local test site at `siteHost` with no pauses.
 class WindowHome {
  public:
