@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <functional>
 
 #include "AppTestSupport.h"
 #include "Fixtures.h"
@@ -68,10 +69,13 @@ class ThreadedRunTest : public ::testing::Test {
     ASSERT_TRUE(test::WaitFor([this] { return SearchRequests() == 1; }));
   }
 
-  int SearchRequests() const {
+  int SearchRequests() const { return Requests("GET /search?"); }
+
+  // How many requests began with `head`.
+  int Requests(const std::string& head) const {
     int count = 0;
     for (const auto& request : server_.Requests())
-      if (request.requestLine.rfind("GET /search?", 0) == 0) ++count;
+      if (request.requestLine.rfind(head, 0) == 0) ++count;
     return count;
   }
 
@@ -284,6 +288,35 @@ TEST_F(ThreadedRunTest, ASecondCancelConcludesAtOnceAndANewStartWaitsForTheOldWo
   // The old worker's late end showed nothing; the new run concluded normally.
   EXPECT_EQ(dialogs_.Boxes(),
             (std::vector{Ask(kCancelQuestion, "中断確認"), Info(kNothingFound, "検索終了")}));
+}
+
+TEST_F(ThreadedRunTest, AStopWhileAQuestionIsFetchedKeepsItsWholeRecord) {
+  server_.SetRoutes(
+      {Page("/search*", "search-two.html"), Page("/qa/question_detail/*", "question-full.html")});
+  RunToEnd();
+  const std::string header = kResultHeader + "\r\n";
+  const std::string uninterrupted = Output();
+  const std::string q111 = uninterrupted.substr(
+      header.size(), uninterrupted.find("\r\n", header.size()) + 2 - header.size());
+  ASSERT_EQ(q111.rfind("\"q111\",\"", 0), 0u) << uninterrupted;
+
+  // q111's page comes late: Cancel, then closing the window, each answered
+  // Yes while it is on its way.
+  server_.SetRoutes({Page("/search*", "search-two.html"),
+                     Page("/qa/question_detail/*", "question-full.html", 1.0)});
+  const std::function<void()> stops[] = {[this] { Button("btnCancel")->click(); },
+                                         [this] { window_->close(); }};
+  for (const auto& stop : stops) {
+    const int asked = Requests("GET /qa/question_detail/");
+    Button("btnAction")->click();
+    ASSERT_TRUE(test::WaitFor([&] { return Requests("GET /qa/question_detail/") > asked; }));
+    dialogs_.answers = {true};
+    stop();
+    ASSERT_TRUE(test::WaitFor([this] { return !window_->HasWorker() && !Locked(); }));
+    EXPECT_EQ(Output(), header + q111);
+  }
+  EXPECT_EQ(Requests("GET /qa/question_detail/q222"), 1) << "asked by the uninterrupted run only";
+  EXPECT_FALSE(window_->isVisible()) << "closing ended the program";
 }
 
 TEST_F(ThreadedRunTest, ClosingDuringARunAnsweredNoKeepsTheRun) {
