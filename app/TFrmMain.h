@@ -138,6 +138,8 @@ class TFrmMain : public QWidget, public HarvestHost {
   void StartWorker();
   void CancelStep(bool running);
   void ConcludeRun(int code);
+  // Opens the result file; tells the user where it is when no program took it.
+  void OpenResultFile();
   void ReleaseEndedWorker();
   void CallAttention();
   void EndApplication();

@@ -68,8 +68,9 @@ QString FakeDialogs::SaveFileName(const QString& title, const QString& filter,
   return saveAs;
 }
 
-void FakeDialogs::OpenDocument(const QString& path) {
+void FakeDialogs::OpenDocument(const QString& path, std::function<void(bool opened)> done) {
   opened.push_back(Utf8(path));
+  done(!openFails);
 }
 
 std::vector<Shown> FakeDialogs::Boxes() const {

@@ -202,6 +202,19 @@ TEST_F(ThreadedRunTest, AResultFileGoneBeforeItIsOpenedIsReported) {
   EXPECT_TRUE(dialogs_.opened.empty());
 }
 
+TEST_F(ThreadedRunTest, AFileThatNoProgramOpensIsReportedWithItsPath) {
+  server_.SetRoutes({Page("/search*", "search-two.html")});
+  dialogs_.answers = {true};
+  dialogs_.openFails = true;
+  RunToEnd();
+  const std::string path = (home_.path() / "out.csv").string();
+  EXPECT_EQ(dialogs_.opened, std::vector{path});
+  EXPECT_EQ(dialogs_.Boxes().back(), Info("保存したファイルを開くことができませんでした。\n"
+                                          "ファイルは次の場所に保存されています。\n" +
+                                              path,
+                                          "Error"));
+}
+
 TEST_F(ThreadedRunTest, ARunWithoutResultsSaysSo) {
   server_.SetRoutes({Page("/search*", "search-none.html")});
   RunToEnd();

@@ -33,7 +33,7 @@ class ScriptedDialogs : public UserDialogs {
   QString SaveFileName(const QString&, const QString&, const QString&) override {
     return QString::fromStdString(saveAs_.string());
   }
-  void OpenDocument(const QString&) override {}
+  void OpenDocument(const QString&, std::function<void(bool)>) override {}
 
  private:
   std::filesystem::path saveAs_;
