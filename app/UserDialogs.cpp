@@ -1,8 +1,10 @@
 #include "app/UserDialogs.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTreeView>
 
 namespace gleanory {
 namespace {
@@ -34,12 +36,19 @@ QString DesktopDialogs::SaveFileName(const QString& title, const QString& filter
                                      const QString& fileName) {
   // Qt's dialog asks before replacing an existing file, has no read-only
   // check box and can be resized. It opens large enough that the name,
-  // size, type and date columns of its file list read whole.
+  // size, type and date columns of its file list read whole: each of the
+  // last three as wide as what it shows, the name column the rest.
   QFileDialog dialog(parent_, title, QString(), filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.selectFile(fileName);
   dialog.resize(kSaveDialogSize);
+  if (auto* list = dialog.findChild<QTreeView*>()) {
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
 }

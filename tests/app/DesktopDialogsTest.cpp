@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
@@ -27,7 +28,8 @@ namespace gleanory {
 namespace {
 
 // Runs `inspect` on the save dialog once it is up, then closes it.
-QString WhileTheSaveDialogIsUp(const std::function<void(QFileDialog&)>& inspect) {
+QString WhileTheSaveDialogIsUp(const QString& fileName,
+                               const std::function<void(QFileDialog&)>& inspect) {
   QTimer poll;
   poll.setInterval(10);
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -39,7 +41,7 @@ QString WhileTheSaveDialogIsUp(const std::function<void(QFileDialog&)>& inspect)
   });
   poll.start();
   DesktopDialogs dialogs;
-  return dialogs.SaveFileName("保存先", "CSVファイル (*.csv)", "一覧.csv");
+  return dialogs.SaveFileName("保存先", "CSVファイル (*.csv)", fileName);
 }
 
 class JapaneseQtTextsTest : public ::testing::Test {
@@ -65,8 +67,12 @@ TEST_F(JapaneseQtTextsTest, StandardButtonsReadInJapanese) {
 
 TEST_F(JapaneseQtTextsTest, TheSaveDialogReadsInJapaneseAndShowsItsColumnsWhole) {
   ASSERT_NE(translator_, nullptr);
+  // A folder whose one file has a long name.
+  test::TempDir folder;
+  test::WriteFileBytes(folder.path() / "2024年5月の猫と犬の質問とベストアンサー一覧.csv", "x");
   bool inspected = false;
-  const QString chosen = WhileTheSaveDialogIsUp([&](QFileDialog& dialog) {
+  const QString proposed = QString::fromStdString((folder.path() / "一覧.csv").string());
+  const QString chosen = WhileTheSaveDialogIsUp(proposed, [&](QFileDialog& dialog) {
     inspected = true;
     EXPECT_GE(dialog.width(), DesktopDialogs::kSaveDialogSize.width());
     EXPECT_GE(dialog.height(), DesktopDialogs::kSaveDialogSize.height());
@@ -74,16 +80,24 @@ TEST_F(JapaneseQtTextsTest, TheSaveDialogReadsInJapaneseAndShowsItsColumnsWhole)
     ASSERT_NE(buttons, nullptr);
     const QString save = buttons->button(QDialogButtonBox::Save)->text();
     EXPECT_TRUE(save.startsWith("保存")) << save.toStdString();
-    auto* list = dialog.findChild<QTreeView*>("treeView");
+    auto* list = dialog.findChild<QTreeView*>();
     ASSERT_NE(list, nullptr);
+    // The folder is read in the background.
+    ASSERT_TRUE(test::WaitFor([list] { return list->model()->rowCount(list->rootIndex()) == 1; }));
     QHeaderView* header = list->header();
-    // Every column at least as wide as its heading, and all of them side by
-    // side within the list.
+    // Every column at least as wide as its heading and its file's value,
+    // and all of them side by side within the list.
     EXPECT_LE(header->length(), list->viewport()->width());
     for (int column = 0; column < header->count(); ++column) {
       if (header->isSectionHidden(column)) continue;
-      EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
-          << header->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+      const std::string heading =
+          header->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+      EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << heading;
+      const QModelIndex cell = list->model()->index(0, column, list->rootIndex());
+      QStyleOptionViewItem option;
+      option.initFrom(list);
+      EXPECT_GE(header->sectionSize(column), list->itemDelegate()->sizeHint(option, cell).width())
+          << heading;
     }
   });
   EXPECT_TRUE(inspected);
