@@ -13,10 +13,12 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "ScopedEnv.h"
@@ -82,23 +84,29 @@ TEST_F(JapaneseQtTextsTest, TheSaveDialogReadsInJapaneseAndShowsItsColumnsWhole)
     EXPECT_TRUE(save.startsWith("保存")) << save.toStdString();
     auto* list = dialog.findChild<QTreeView*>();
     ASSERT_NE(list, nullptr);
-    // The folder is read in the background.
+    // The folder is read and the columns are laid out in the background.
     ASSERT_TRUE(test::WaitFor([list] { return list->model()->rowCount(list->rootIndex()) == 1; }));
     QHeaderView* header = list->header();
-    // Every column at least as wide as its heading and its file's value,
-    // and all of them side by side within the list.
+    // Every column at least as wide as its heading and its file's value.
+    const auto narrowColumns = [list, header] {
+      std::vector<std::string> narrow;
+      for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column)) continue;
+        const QModelIndex cell = list->model()->index(0, column, list->rootIndex());
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        const int needed = std::max(header->sectionSizeHint(column),
+                                    list->itemDelegate()->sizeHint(option, cell).width());
+        if (header->sectionSize(column) < needed)
+          narrow.push_back(
+              header->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+      }
+      return narrow;
+    };
+    test::WaitFor([&narrowColumns] { return narrowColumns().empty(); });
+    EXPECT_EQ(narrowColumns(), std::vector<std::string>{});
+    // All of them side by side within the list.
     EXPECT_LE(header->length(), list->viewport()->width());
-    for (int column = 0; column < header->count(); ++column) {
-      if (header->isSectionHidden(column)) continue;
-      const std::string heading =
-          header->model()->headerData(column, Qt::Horizontal).toString().toStdString();
-      EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << heading;
-      const QModelIndex cell = list->model()->index(0, column, list->rootIndex());
-      QStyleOptionViewItem option;
-      option.initFrom(list);
-      EXPECT_GE(header->sectionSize(column), list->itemDelegate()->sizeHint(option, cell).width())
-          << heading;
-    }
   });
   EXPECT_TRUE(inspected);
   EXPECT_TRUE(chosen.isEmpty()) << "a closed dialog chooses nothing";
@@ -124,6 +132,8 @@ class OpenDocumentTest : public ::testing::Test {
     DesktopDialogs dialogs;
     dialogs.OpenDocument(QString::fromStdString(path), [&result](bool opened) { result = opened; });
     EXPECT_TRUE(test::WaitFor([&result] { return result.has_value(); }));
+    // The ended opener frees itself.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return result;
   }
 

@@ -81,8 +81,7 @@ TEST(AssemblePageTextTest, JoinsTheBodyLinesUpToTheScript) {
       "<html>", "  <div id=\"root\">a  ", "\t<p>\xE7\x8C\xAB</p>",
       "",       "<script>x</script>",     "<p>after</p>",
       "end"};
-  EXPECT_EQ(AssemblePageText(lines),
-            "<div id=\"root\">a[BR]<p>" + Cp932("猫") + "</p>[BR]");
+  EXPECT_EQ(AssemblePageText(lines), "<div id=\"root\">a[BR]<p>" + Cp932("猫") + "</p>[BR]");
 }
 
 TEST(AssemblePageTextTest, TheLastLineIsNeverTakenAndEveryBodyStartAddsABlock) {
