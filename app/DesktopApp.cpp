@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/InstanceLock.h"
+#include "app/QtTranslation.h"
 #include "app/TFrmMain.h"
 #include "app/UserDialogs.h"
 #include "site/SiteConfig.h"
@@ -39,6 +40,7 @@ int RunDesktopApp(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Gleanory");
   QGuiApplication::setDesktopFileName("gleanory");
+  InstallJapaneseQtTexts(app);
   DesktopDialogs dialogs;
   try {
     TFrmMain window(dialogs, SiteConfig::FromEnvironment());

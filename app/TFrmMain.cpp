@@ -179,14 +179,6 @@ void TFrmMain::SetBarMaximum(int maximum) {
   if (!forgottenWorker_) prgBar->setMaximum(maximum);
 }
 
-void TFrmMain::SetBarStep(int step) {
-  if (!forgottenWorker_) barStep_ = step;
-}
-
-void TFrmMain::StepBar() {
-  if (!forgottenWorker_) SetBarPosition(BarPosition() + barStep_);
-}
-
 int TFrmMain::BarPosition() const {
   // A bar whose range has just changed reports one below its minimum.
   return std::max(prgBar->value(), prgBar->minimum());

@@ -65,8 +65,6 @@ class TFrmMain : public QWidget, public HarvestHost {
   void SetBarPosition(int position) override;
   void SetBarMinimum(int minimum) override;
   void SetBarMaximum(int maximum) override;
-  void SetBarStep(int step) override;
-  void StepBar() override;
   int BarPosition() const override;
   int BarMaximum() const override;
   void SetStatusText(const std::string& text) override;
@@ -140,6 +138,8 @@ class TFrmMain : public QWidget, public HarvestHost {
   void StartWorker();
   void CancelStep(bool running);
   void ConcludeRun(int code);
+  // Opens the result file; tells the user where it is when no program took it.
+  void OpenResultFile();
   void ReleaseEndedWorker();
   void CallAttention();
   void EndApplication();
@@ -181,8 +181,7 @@ class TFrmMain : public QWidget, public HarvestHost {
   bool closeAccepted_ = false;
   bool markingNodes_ = false;  // the window itself is setting check marks
   bool urgent_ = false;        // the taskbar entry asks for attention
-  int barStep_ = 1;
-  std::string lastRunError_;  // why the last run stopped early, if it did
+  std::string lastRunError_;   // why the last run stopped early, if it did
 
   // Controls, named as the layout names them.
   QGroupBox* grp01 = nullptr;

@@ -87,24 +87,20 @@ void TFrmMain::TreeItemChanged(QTreeWidgetItem* item) {
 }
 
 void TFrmMain::SyncSelectAll() {
-  // Changes the box only: its handler must not re-mark the tree.
+  // Changes the box only: its handler must not re-mark the tree. The box is
+  // ticked exactly when there are nodes and every one of them is marked.
   const QSignalBlocker detached(chkItem);
-  if (chkItem->isChecked()) {
-    for (const std::size_t position : tree_.Positions(CategoryTree::Walk::AllNodes))
-      if (!tree_.IsMarked(position)) {
-        chkItem->setChecked(false);
-        break;
-      }
-    return;
-  }
-  const auto subCategories = tree_.Positions(CategoryTree::Walk::SubCategoriesOnly);
-  if (std::all_of(subCategories.begin(), subCategories.end(),
-                  [this](std::size_t position) { return tree_.IsMarked(position); }))
-    chkItem->setChecked(true);
+  const auto nodes = tree_.Positions(CategoryTree::Walk::AllNodes);
+  chkItem->setChecked(!nodes.empty() &&
+                      std::all_of(nodes.begin(), nodes.end(), [this](std::size_t position) {
+                        return tree_.IsMarked(position);
+                      }));
 }
 
 void TFrmMain::chkItemClick() {
   SetAllMarks(chkItem->isChecked());
+  // Ticking the box over an empty tree chooses nothing.
+  SyncSelectAll();
 }
 
 void TFrmMain::SetAllMarks(bool checked) {

@@ -34,6 +34,9 @@ constexpr char kCancelQuestion[] = "取得処理を中断します。\nよろし
 constexpr char kCancelTitle[] = "中断確認";
 constexpr char kCompletedTitle[] = "処理確認";
 constexpr char kFileMissing[] = "該当するファイルが見つかりませんでした。";
+constexpr char kOpenFailed[] =
+    "保存したファイルを開くことができませんでした。\n"
+    "ファイルは次の場所に保存されています。\n";
 constexpr char kNothingFoundTitle[] = "検索終了";
 constexpr char kNoOpenDatabase[] =
     "The category database is not open, so no run can start: check db/qvd_data.db and restart "
@@ -222,7 +225,7 @@ void TFrmMain::ConcludeRun(int code) {
       if (dialogs_.Question(kCompletedQuestion, kCompletedTitle, true)) {
         std::error_code error;
         if (std::filesystem::is_regular_file(outputPath_, error))
-          dialogs_.OpenDocument(QString::fromStdString(outputPath_));
+          OpenResultFile();
         else
           dialogs_.Information(kFileMissing, kErrorTitle);
       }
@@ -246,6 +249,13 @@ void TFrmMain::ConcludeRun(int code) {
   ClearStatus();
   prgBar->setValue(prgBar->minimum());
   UnlockWindow();
+}
+
+void TFrmMain::OpenResultFile() {
+  const QString path = QString::fromStdString(outputPath_);
+  dialogs_.OpenDocument(path, [this, path](bool opened) {
+    if (!opened) dialogs_.Information(kOpenFailed + path, kErrorTitle);
+  });
 }
 
 void TFrmMain::ReleaseEndedWorker() {

@@ -4,7 +4,9 @@
 // message boxes, the save dialog and opening a file. The window talks to
 // this interface only, so that tests can answer in the user's place.
 
+#include <QSize>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -25,13 +27,20 @@ class UserDialogs {
   // existing file; the chosen path, or empty when the user cancelled.
   virtual QString SaveFileName(const QString& title, const QString& filter,
                                const QString& fileName) = 0;
-  // Opens `path` with the program that the desktop associates with it.
-  virtual void OpenDocument(const QString& path) = 0;
+  // Opens `path` with the program that the desktop associates with it, and
+  // then tells `done` on the main thread whether that worked (false when no
+  // program took the file). `done` may come after this returns, and not at
+  // all once the dialogs' window has gone.
+  virtual void OpenDocument(const QString& path, std::function<void(bool opened)> done) = 0;
 };
 
-// The real thing: Qt's message boxes and file dialog over `parent`.
+// The real thing: Qt's message boxes and file dialog over `parent`, and
+// the desktop's opener (xdg-open).
 class DesktopDialogs : public UserDialogs {
  public:
+  // The size the save dialog opens with.
+  static constexpr QSize kSaveDialogSize{860, 520};
+
   explicit DesktopDialogs(QWidget* parent = nullptr) : parent_(parent) {}
   void SetParent(QWidget* parent) { parent_ = parent; }
 
@@ -40,7 +49,7 @@ class DesktopDialogs : public UserDialogs {
   bool Question(const QString& text, const QString& title, bool defaultNo) override;
   QString SaveFileName(const QString& title, const QString& filter,
                        const QString& fileName) override;
-  void OpenDocument(const QString& path) override;
+  void OpenDocument(const QString& path, std::function<void(bool opened)> done) override;
 
  private:
   QWidget* parent_;

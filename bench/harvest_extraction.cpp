@@ -70,12 +70,8 @@ std::vector<std::string> LargePageLines() {
   return lines;
 }
 
-bool NeverStop() {
-  return false;
-}
-
 QuestionRecord Extract(const std::vector<std::string>& lines) {
-  return ExtractQuestionValues(AssemblePageText(lines, NeverStop));
+  return ExtractQuestionValues(AssemblePageText(lines));
 }
 
 const std::vector<std::string>& PageLines() {
@@ -91,7 +87,7 @@ const std::vector<std::string>& PageLines() {
 }
 
 const std::u16string& PageText() {
-  static const std::u16string text = AnsiToUTF16(AssemblePageText(PageLines(), NeverStop));
+  static const std::u16string text = AnsiToUTF16(AssemblePageText(PageLines()));
   return text;
 }
 

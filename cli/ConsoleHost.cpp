@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "harvest/ProgressSteps.h"
 #include "site/CodePage.h"
 
 namespace gleanory::cli {
@@ -37,18 +38,15 @@ std::string FitColumns(const std::string& text, int columns) {
 }  // namespace
 
 void ConsoleHost::SetBarPosition(int position) {
+  const int previous = position_;
   position_ = std::clamp(position, minimum_, maximum_);
+  // Plain lines follow the status text alone; the live bar moves at once.
+  if (live_ && position_ != previous) Show();
 }
 
 void ConsoleHost::SetBarMaximum(int maximum) {
   maximum_ = maximum;
   position_ = std::clamp(position_, minimum_, maximum_);
-}
-
-void ConsoleHost::StepBar() {
-  position_ = std::min(position_ + step_, maximum_);
-  // Plain lines follow the status text alone; the live bar moves at once.
-  if (live_) Show();
 }
 
 void ConsoleHost::SetStatusText(const std::string& text) {
@@ -63,15 +61,18 @@ void ConsoleHost::EndOfRun() {
 }
 
 void ConsoleHost::Show() {
-  // The category count shows once the bar has been prepared for the run.
+  // Once the bar has been prepared for the run, the line names the
+  // category in hand and the number of categories.
   std::string line;
   if (maximum_ > minimum_) {
+    const int categories = (maximum_ - minimum_) / kBarUnitsPerCategory;
+    const int current = std::min((position_ - minimum_) / kBarUnitsPerCategory + 1, categories);
     if (live_) {
       const int filled =
           std::clamp((position_ - minimum_) * kBarWidth / (maximum_ - minimum_), 0, kBarWidth);
       line = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "] ";
     }
-    line += std::to_string(position_) + "/" + std::to_string(maximum_) + " ";
+    line += std::to_string(current) + "/" + std::to_string(categories) + " ";
   }
   line += status_;
   if (!live_) {

@@ -23,8 +23,6 @@ class ConsoleHost : public HarvestHost {
   void SetBarPosition(int position) override;
   void SetBarMinimum(int minimum) override { minimum_ = minimum; }
   void SetBarMaximum(int maximum) override;
-  void SetBarStep(int step) override { step_ = step; }
-  void StepBar() override;
   int BarPosition() const override { return position_; }
   int BarMaximum() const override { return maximum_; }
   void SetStatusText(const std::string& text) override;
@@ -50,7 +48,6 @@ class ConsoleHost : public HarvestHost {
   int position_ = 0;
   int minimum_ = 0;
   int maximum_ = 0;
-  int step_ = 1;
   std::string status_;  // UTF-8
   std::string shown_;   // the last line written
   bool ended_ = false;

@@ -21,8 +21,6 @@ class HarvestHost {
   virtual void SetBarPosition(int position) = 0;
   virtual void SetBarMinimum(int minimum) = 0;
   virtual void SetBarMaximum(int maximum) = 0;
-  virtual void SetBarStep(int step) = 0;
-  virtual void StepBar() = 0;  // advance by one step
   virtual int BarPosition() const = 0;
   virtual int BarMaximum() const = 0;
 

@@ -1,5 +1,7 @@
 #include "harvest/ProgressSteps.h"
 
+#include <algorithm>
+
 #include "site/CodePage.h"
 #include "site/TextOps.h"
 #include "store/CategoryDatabase.h"
@@ -9,12 +11,14 @@ namespace gleanory {
 void ResetProgress(const WorkerState& state, HarvestHost& host) {
   host.SetBarPosition(0);
   host.SetBarMinimum(0);
-  host.SetBarMaximum(state.CategoryCount);
-  host.SetBarStep(1);
+  host.SetBarMaximum(state.CategoryCount * kBarUnitsPerCategory);
 }
 
-void StepCategory(HarvestHost& host, bool taskbarReady) {
-  host.StepBar();
+void ShowBarProgress(HarvestHost& host, bool taskbarReady, int categoriesDone, int handled,
+                     int planned) {
+  int position = categoriesDone * kBarUnitsPerCategory;
+  if (planned > 0) position += std::clamp(handled, 0, planned) * kBarUnitsPerCategory / planned;
+  host.SetBarPosition(position);
   if (taskbarReady) host.SetTaskbarProgressValue(host.BarPosition(), host.BarMaximum());
 }
 

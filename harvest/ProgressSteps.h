@@ -13,11 +13,18 @@ namespace gleanory {
 
 class CategoryDatabase;
 
-// Bar position 0, minimum 0, maximum CategoryCount, step 1.
+// The bar counts this many units per category, so that it moves with the
+// questions of a category and not only from one category to the next.
+inline constexpr int kBarUnitsPerCategory = 1000;
+
+// Bar position 0, minimum 0, maximum CategoryCount whole categories.
 void ResetProgress(const WorkerState& state, HarvestHost& host);
 
-// The bar one step on; the taskbar button follows when it is ready.
-void StepCategory(HarvestHost& host, bool taskbarReady);
+// The bar at `categoriesDone` whole categories plus the share `handled` of
+// `planned` of the category in hand (none when nothing is planned); the
+// taskbar button follows when it is ready.
+void ShowBarProgress(HarvestHost& host, bool taskbarReady, int categoriesDone, int handled,
+                     int planned);
 
 // "label : found/約reported件 取得中..." in code page 932.
 std::string ProgressText(const std::string& label, int found, int reported);

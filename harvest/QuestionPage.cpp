@@ -1,8 +1,6 @@
 #include "harvest/QuestionPage.h"
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "harvest/PageMatch.h"
 #include "harvest/QuestionPagePatterns.h"
@@ -141,20 +139,18 @@ std::string QuestionPageAddress(std::string_view questionHost, std::string_view 
   return address;
 }
 
-std::string AssemblePageText(const std::vector<std::string>& lines,
-                             const std::function<bool()>& stopRequested) {
+std::string AssemblePageText(const std::vector<std::string>& lines) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // The loaded lines are still UTF-8: a plain byte search.
     if (StartsWith(Trim(lines[i]), "<di") && lines[i].find("id=\"root\"") != std::string::npos) {
-      for (std::size_t j = i; !stopRequested() && j + 1 < lines.size(); ++j) {
+      for (std::size_t j = i; j + 1 < lines.size(); ++j) {
         const std::string line = Trim(lines[j]);
         if (StartsWith(line, "<sc")) break;
         if (!text.empty()) text += "[BR]";
         text += UTF8ToAnsi(line);
       }
     }
-    if (stopRequested()) break;
   }
   return text;
 }
@@ -192,14 +188,18 @@ QuestionRecord ExtractQuestionValues(const std::string& pageText) {
 }
 
 void ReadQuestionPage(TMyThread& worker, const std::string& key) {
+  // The stop request is looked at once, before the download: a question is
+  // either left out or written whole, never as a record cut where the
+  // request came in.
+  if (worker.Terminated()) return;
   const std::string address = QuestionPageAddress(worker.Site().questionHost, key);
   const std::filesystem::path pageFile = worker.DownloadPath();
   worker.Download(address);
-  std::this_thread::sleep_for(std::chrono::milliseconds(worker.Site().questionPagePauseMs));
+  worker.Pause(worker.Site().questionPagePauseMs);
   // A failed download leaves no file behind, so an earlier page is never
   // taken for this one.
   const std::vector<std::string> lines = LoadLines(pageFile);
-  const std::string pageText = AssemblePageText(lines, [&worker] { return worker.Terminated(); });
+  const std::string pageText = AssemblePageText(lines);
 
   QuestionRecord record = ExtractQuestionValues(pageText);
   record[kId] = key;

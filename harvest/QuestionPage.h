@@ -2,7 +2,6 @@
 
 // Taking one question page apart into the thirteen values of a result line.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +18,8 @@ std::string QuestionPageAddress(std::string_view questionHost, std::string_view 
 // The page text: the lines of every body block (from a line that starts
 // with "<di" and holds id="root" up to, not including, a line starting with
 // "<sc" or the file's last line), each trimmed and converted from UTF-8 to
-// code page 932, joined with "[BR]". `stopRequested` is polled after each
-// line and ends the scan.
-std::string AssemblePageText(const std::vector<std::string>& lines,
-                             const std::function<bool()>& stopRequested);
+// code page 932, joined with "[BR]".
+std::string AssemblePageText(const std::vector<std::string>& lines);
 
 // Columns 2 to 12 of the record taken out of `pageText`; ID and page
 // address are left empty.
@@ -30,7 +27,9 @@ QuestionRecord ExtractQuestionValues(const std::string& pageText);
 
 // Downloads the question page of `key`, takes its values and appends the
 // line to the worker's result file (a page that cannot be fetched still
-// gives a line with the key and the address), and notes RunResult 1.
+// gives a line with the key and the address), and notes RunResult 1. With
+// the worker's stop request already set it does nothing; a request that
+// comes later only shortens the pause after the download.
 void ReadQuestionPage(TMyThread& worker, const std::string& key);
 
 }  // namespace gleanory

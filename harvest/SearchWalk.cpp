@@ -1,9 +1,8 @@
 #include "harvest/SearchWalk.h"
 
+#include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <limits>
-#include <thread>
 
 #include "harvest/PageMatch.h"
 #include "harvest/ProgressSteps.h"
@@ -78,7 +77,7 @@ void WalkSearchResults(TMyThread& worker, const std::string& query) {
   state.ResultTotal = 0;
   state.ResultCount = 0;
   worker.Download(SearchAddress(worker.Site().mainHost, query));
-  std::this_thread::sleep_for(std::chrono::milliseconds(worker.Site().resultPagePauseMs));
+  worker.Pause(worker.Site().resultPagePauseMs);
 
   const auto stopRequested = [&worker] { return worker.Terminated(); };
   const std::string pageText = FindResultPageLine(LoadLines(worker.DownloadPath()), stopRequested);
@@ -88,15 +87,24 @@ void WalkSearchResults(TMyThread& worker, const std::string& query) {
     return;
   }
 
-  for (const std::string& entry : QuestionEntries(pageText)) {
-    if (const auto key = QuestionKey(entry)) {
-      ++state.ResultCount;
-      worker.Synchronize([&] { ShowProgressText(state, worker.Host()); });
-      state.PageKey = *key;
-      worker.Synchronize([&] { CheckSeenQuestion(state, worker.Database()); });
-      if (!state.AlreadySeen) ReadQuestionPage(worker, *key);
-    }
-    if (state.ResultCount >= state.ResultTotal || worker.Terminated()) return;
+  std::vector<std::string> keys;
+  for (const std::string& entry : QuestionEntries(pageText))
+    if (auto key = QuestionKey(entry)) keys.push_back(std::move(*key));
+  // The bar measures the questions that this walk visits: those of the page,
+  // at most as many as the site reports (it reports more than one page lists).
+  const int planned = std::min(state.ResultTotal, static_cast<int>(keys.size()));
+  for (const std::string& key : keys) {
+    ++state.ResultCount;
+    worker.Synchronize([&] { ShowProgressText(state, worker.Host()); });
+    state.PageKey = key;
+    worker.Synchronize([&] { CheckSeenQuestion(state, worker.Database()); });
+    if (!state.AlreadySeen) ReadQuestionPage(worker, key);
+    if (worker.Terminated()) return;
+    worker.Synchronize([&] {
+      ShowBarProgress(worker.Host(), worker.TaskbarReady(), state.CategoriesDone, state.ResultCount,
+                      planned);
+    });
+    if (state.ResultCount >= state.ResultTotal) return;
   }
 }
 

@@ -96,13 +96,20 @@ void TMyThread::RunHarvest() {
   SplitText(conditions.CategoryList, ",", items);
   if (!items.empty()) {
     state_.CategoryCount = static_cast<int>(items.size());
+    state_.CategoriesDone = 0;
     Synchronize([this] { ResetProgress(state_, host_); });
     const std::string runQuery = BuildSearchQuery(conditions);
+    const auto showBar = [this] {
+      ShowBarProgress(host_, fields_.TaskbarReady, state_.CategoriesDone, 0, 0);
+    };
     for (const std::string& item : items) {
-      Synchronize([this] { StepCategory(host_, fields_.TaskbarReady); });
+      Synchronize(showBar);
       WalkSearchResults(*this, PrepareCategory(item, runQuery));
       if (Terminated()) break;
+      ++state_.CategoriesDone;
     }
+    // Full only once the last category has been searched to its end.
+    if (!Terminated()) Synchronize(showBar);
   }
   if (!state_.CsvFile.Close())
     throw std::runtime_error("cannot write the end of the result file \"" + conditions.OutputPath +

@@ -4,6 +4,7 @@
 // conditions to the last line of the result file.
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "harvest/HarvestHost.h"
 #include "harvest/SearchQuery.h"
+#include "harvest/StopRequest.h"
 #include "harvest/WorkerState.h"
 #include "site/SiteConfig.h"
 
@@ -57,9 +59,12 @@ class TMyThread {
   void Start();
 
   // The terminate request: set from any thread, polled by the worker
-  // between pieces of work.
-  void Terminate() { terminateRequested_.store(true); }
-  bool Terminated() const { return terminateRequested_.load(); }
+  // between pieces of work; it also cuts a pause in progress short.
+  void Terminate() { stop_.Request(); }
+  bool Terminated() const { return stop_.Requested(); }
+  // The pause after a download, on the worker thread; ends early on a
+  // terminate request.
+  void Pause(int milliseconds) { stop_.Pause(std::chrono::milliseconds(milliseconds)); }
 
   // Why the run stopped early (the result file could not be opened, the
   // database failed, ...); empty after a run without error. Read it in the
@@ -77,6 +82,7 @@ class TMyThread {
   // the step is thrown again here, on the worker thread.
   void Synchronize(const std::function<void()>& step);
   HarvestHost& Host() { return host_; }
+  bool TaskbarReady() const { return fields_.TaskbarReady; }
   CategoryDatabase& Database() { return *setup_.database; }
   // Notes that a record has been written (RunResult 1).
   void RecordWritten() { fields_.RunResult.store(1); }
@@ -92,7 +98,7 @@ class TMyThread {
   RunFields& fields_;
   HarvestSetup setup_;
   WorkerState state_;
-  std::atomic<bool> terminateRequested_{false};
+  StopRequest stop_;
   std::string errorText_;
   int downloadsTried_ = 0;
   int downloadsDone_ = 0;

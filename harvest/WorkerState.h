@@ -16,6 +16,7 @@ struct WorkerState {
   std::filesystem::path TempFileName = std::filesystem::path("db") / "tmp.dat";
   ResultFile CsvFile;
   int CategoryCount = 0;
+  int CategoriesDone = 0;     // categories of the run searched to their end
   std::string CategoryLabel;  // code page 932
   int ResultTotal = 0;
   int ResultCount = 0;

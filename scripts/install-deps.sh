@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev
   clang libclang-rt-14-dev
   python3 openssl ca-certificates
-  qt6-base-dev fonts-ipafont-gothic xvfb xauth dbus-daemon
+  qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic xvfb xauth dbus-daemon
 )
 
 missing=()

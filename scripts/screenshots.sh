@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Takes docs/window-start.png and docs/window-running.png: the window drawn
-# under Xvfb (or on Qt's offscreen platform where Xvfb is missing) with the
-# Debian Japanese font, at start and during a run against the local test site.
+# Takes the pictures in docs/: the window drawn under Xvfb (or on Qt's
+# offscreen platform where Xvfb is missing) with the Debian Japanese font and
+# Qt's Japanese texts, at start (window-start.png), the save dialog
+# (save-dialog.png), during a run against the local test site
+# (window-running.png) and the question that ends the run
+# (completion-question.png).
 # Usage: scripts/screenshots.sh [build folder, default build]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

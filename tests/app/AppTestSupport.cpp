@@ -68,8 +68,9 @@ QString FakeDialogs::SaveFileName(const QString& title, const QString& filter,
   return saveAs;
 }
 
-void FakeDialogs::OpenDocument(const QString& path) {
+void FakeDialogs::OpenDocument(const QString& path, std::function<void(bool opened)> done) {
   opened.push_back(Utf8(path));
+  done(!openFails);
 }
 
 std::vector<Shown> FakeDialogs::Boxes() const {
@@ -95,7 +96,9 @@ WindowHome::WindowHome(bool withDatabase) {
                                  {1, 3, 0, "魚", "400"},
                                  {1, 3, 1, "金魚", "401"},
                                  {1, 3, 2, "鯉", "402"},
-                                 {1, 3, 3, "メダカ", "403"}});
+                                 {1, 3, 3, "メダカ", "403"},
+                                 {2, 1, 0, "犬用品", "500"},
+                                 {2, 2, 0, "猫用品", "600"}});
 }
 
 std::filesystem::path WindowHome::SettingsPath() const {

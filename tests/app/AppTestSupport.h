@@ -56,7 +56,7 @@ class FakeDialogs : public UserDialogs {
   bool Question(const QString& text, const QString& title, bool defaultNo) override;
   QString SaveFileName(const QString& title, const QString& filter,
                        const QString& fileName) override;
-  void OpenDocument(const QString& path) override;
+  void OpenDocument(const QString& path, std::function<void(bool opened)> done) override;
 
   // Shown boxes other than the save dialog.
   std::vector<Shown> Boxes() const;
@@ -66,7 +66,8 @@ class FakeDialogs : public UserDialogs {
   QString saveAs;            // the save dialog's answer (empty: cancelled)
   std::string saveFilter;    // what the save dialog was given
   std::string proposedName;
-  std::vector<std::string> opened;
+  std::vector<std::string> opened;               // every path asked for
+  bool openFails = false;                        // no program takes the file
   std::function<void(const Shown&)> whileShown;  // runs while a box is up
 };
 
@@ -75,6 +76,8 @@ class FakeDialogs : public UserDialogs {
 //   0 ペット (100): 1 猫 (101), 2 犬 (102)
 //   3 鳥 (300), without sub-categories
 //   4 魚 (400): 5 金魚 (401), 6 鯉 (402), 7 メダカ (403)
+// and whose top-level category 2 holds two middle categories without
+// sub-categories: 0 犬用品 (500), 1 猫用品 (600).
 // The site is the local test site at `siteHost` with no pauses.
 class WindowHome {
  public:

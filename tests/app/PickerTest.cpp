@@ -114,17 +114,39 @@ TEST_F(PickerTest, SpaceOnAnEmptyTreeDoesNothing) {
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
-TEST_F(PickerTest, SelectAllFollowsTheSubCategoriesAndStaysUntilTheNextToggle) {
-  ChooseTopLevel(1);
-  // Every sub-category checked while the childless 鳥 is not: the box is checked.
-  for (const int position : {1, 2, 5, 6}) ClickCheckBox(*tree_, position);
-  EXPECT_FALSE(chkItem_->isChecked());
-  ClickCheckBox(*tree_, 7);
-  EXPECT_TRUE(chkItem_->isChecked());
-  EXPECT_EQ(Marks(), "11101111") << "checking the box changed no mark";
-  // The next toggle finds 鳥 unchecked and unchecks the box.
-  ClickCheckBox(*tree_, 0);
-  EXPECT_EQ(Marks(), "00001111");
+// Each case picks a top-level category and toggles the given boxes in turn;
+// the select-all box is ticked exactly when every node is.
+TEST_F(PickerTest, SelectAllIsTickedExactlyWhenEveryNodeIs) {
+  struct Case {
+    const char* what;
+    int topLevel;
+    std::vector<int> clicks;
+    bool ticked;
+  };
+  const Case cases[] = {
+      {"one of two childless middle categories", 2, {0}, false},
+      {"both childless middle categories", 2, {0, 1}, true},
+      {"every one unticked again", 2, {0, 1, 0, 1}, false},
+      {"one item ticked and unticked", 2, {1, 1}, false},
+      {"one whole group of sub-categories", 1, {0}, false},
+      {"every sub-category, a childless node left out", 1, {1, 2, 5, 6, 7}, false},
+      {"every node", 1, {0, 3, 4}, true},
+      {"every node, then one sub-category unticked", 1, {0, 3, 4, 6}, false},
+  };
+  for (const Case& c : cases) {
+    ChooseTopLevel(c.topLevel);
+    for (const int position : c.clicks) ClickCheckBox(*tree_, position);
+    EXPECT_EQ(chkItem_->isChecked(), c.ticked) << c.what;
+  }
+  // The box was only brought in line: it changed no mark.
+  EXPECT_EQ(Marks(), "11110101");
+}
+
+TEST_F(PickerTest, SelectAllOverAnEmptyTreeStaysUnticked) {
+  ChooseTopLevel(3);
+  ASSERT_EQ(tree_->topLevelItemCount(), 0);
+  ASSERT_TRUE(chkItem_->isEnabled());
+  QTest::mouseClick(chkItem_, Qt::LeftButton);
   EXPECT_FALSE(chkItem_->isChecked());
 }
 

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <functional>
 
 #include "AppTestSupport.h"
 #include "Fixtures.h"
@@ -68,10 +69,13 @@ class ThreadedRunTest : public ::testing::Test {
     ASSERT_TRUE(test::WaitFor([this] { return SearchRequests() == 1; }));
   }
 
-  int SearchRequests() const {
+  int SearchRequests() const { return Requests("GET /search?"); }
+
+  // How many requests began with `head`.
+  int Requests(const std::string& head) const {
     int count = 0;
     for (const auto& request : server_.Requests())
-      if (request.requestLine.rfind("GET /search?", 0) == 0) ++count;
+      if (request.requestLine.rfind(head, 0) == 0) ++count;
     return count;
   }
 
@@ -164,7 +168,7 @@ TEST_F(ThreadedRunTest, ARunWithRecordsOffersToOpenTheFile) {
       std::vector{Ask("情報の取得が完了しました。\n保存したファイルを開きますか？", "処理確認")});
   EXPECT_TRUE(dialogs_.Boxes()[0].defaultNo);
   // The question comes while the run's progress still shows.
-  EXPECT_EQ(bar, (std::vector<int>{2, 2}));
+  EXPECT_EQ(bar, (std::vector<int>{2000, 2000}));
   EXPECT_NE(status.find(" 犬 : "), std::string::npos) << status;
   EXPECT_EQ(dialogs_.opened, std::vector{(home_.path() / "out.csv").string()});
   EXPECT_EQ(Output().rfind(kResultHeader + "\r\n\"q111\",", 0), 0u);
@@ -172,6 +176,19 @@ TEST_F(ThreadedRunTest, ARunWithRecordsOffersToOpenTheFile) {
   EXPECT_EQ(Find<QLabel>(*window_, "lblStatus")->text(), "");
   EXPECT_EQ(Find<QProgressBar>(*window_, "prgBar")->value(), 0);
   EXPECT_TRUE(Find<QTreeWidget>(*window_, "TreeView")->isEnabled());
+}
+
+TEST_F(ThreadedRunTest, TheBarMovesWithTheQuestionsOfOneCategory) {
+  server_.SetRoutes(
+      {Page("/search*", "search-two.html"), Page("/qa/question_detail/*", "question-full.html")});
+  auto* bar = Find<QProgressBar>(*window_, "prgBar");
+  std::vector<int> shown;
+  QObject::connect(bar, &QProgressBar::valueChanged, bar,
+                   [&shown, bar](int value) { shown.push_back(value * 100 / bar->maximum()); });
+  RunToEnd();
+  // In percent: half after the first of two questions, full after the
+  // second, empty again once concluded.
+  EXPECT_EQ(shown, (std::vector<int>{50, 100, 0}));
 }
 
 TEST_F(ThreadedRunTest, AResultFileGoneBeforeItIsOpenedIsReported) {
@@ -183,6 +200,19 @@ TEST_F(ThreadedRunTest, AResultFileGoneBeforeItIsOpenedIsReported) {
   RunToEnd();
   EXPECT_EQ(dialogs_.Boxes().back(), Info("該当するファイルが見つかりませんでした。", "Error"));
   EXPECT_TRUE(dialogs_.opened.empty());
+}
+
+TEST_F(ThreadedRunTest, AFileThatNoProgramOpensIsReportedWithItsPath) {
+  server_.SetRoutes({Page("/search*", "search-two.html")});
+  dialogs_.answers = {true};
+  dialogs_.openFails = true;
+  RunToEnd();
+  const std::string path = (home_.path() / "out.csv").string();
+  EXPECT_EQ(dialogs_.opened, std::vector{path});
+  EXPECT_EQ(dialogs_.Boxes().back(), Info("保存したファイルを開くことができませんでした。\n"
+                                          "ファイルは次の場所に保存されています。\n" +
+                                              path,
+                                          "Error"));
 }
 
 TEST_F(ThreadedRunTest, ARunWithoutResultsSaysSo) {
@@ -271,6 +301,35 @@ TEST_F(ThreadedRunTest, ASecondCancelConcludesAtOnceAndANewStartWaitsForTheOldWo
   // The old worker's late end showed nothing; the new run concluded normally.
   EXPECT_EQ(dialogs_.Boxes(),
             (std::vector{Ask(kCancelQuestion, "中断確認"), Info(kNothingFound, "検索終了")}));
+}
+
+TEST_F(ThreadedRunTest, AStopWhileAQuestionIsFetchedKeepsItsWholeRecord) {
+  server_.SetRoutes(
+      {Page("/search*", "search-two.html"), Page("/qa/question_detail/*", "question-full.html")});
+  RunToEnd();
+  const std::string header = kResultHeader + "\r\n";
+  const std::string uninterrupted = Output();
+  const std::string q111 = uninterrupted.substr(
+      header.size(), uninterrupted.find("\r\n", header.size()) + 2 - header.size());
+  ASSERT_EQ(q111.rfind("\"q111\",\"", 0), 0u) << uninterrupted;
+
+  // q111's page comes late: Cancel, then closing the window, each answered
+  // Yes while it is on its way.
+  server_.SetRoutes({Page("/search*", "search-two.html"),
+                     Page("/qa/question_detail/*", "question-full.html", 1.0)});
+  const std::function<void()> stops[] = {[this] { Button("btnCancel")->click(); },
+                                         [this] { window_->close(); }};
+  for (const auto& stop : stops) {
+    const int asked = Requests("GET /qa/question_detail/");
+    Button("btnAction")->click();
+    ASSERT_TRUE(test::WaitFor([&] { return Requests("GET /qa/question_detail/") > asked; }));
+    dialogs_.answers = {true};
+    stop();
+    ASSERT_TRUE(test::WaitFor([this] { return !window_->HasWorker() && !Locked(); }));
+    EXPECT_EQ(Output(), header + q111);
+  }
+  EXPECT_EQ(Requests("GET /qa/question_detail/q222"), 1) << "asked by the uninterrupted run only";
+  EXPECT_FALSE(window_->isVisible()) << "closing ended the program";
 }
 
 TEST_F(ThreadedRunTest, ClosingDuringARunAnsweredNoKeepsTheRun) {

@@ -141,6 +141,28 @@ class CliTest : public ::testing::Test {
     return lines;
   }
 
+  // The header and the records of the run over 猫 and 犬 (search-two.html,
+  // search-alt-count.html; q333 has no page), as read back from the file.
+  Rows ExpectedRows() const {
+    const std::string page = "https://" + server_.host() + "/qa/question_detail/";
+    return {
+        {"ID", "質問内容", "ベストアンサー", "質問日時", "ベストアンサー回答日時", "閲覧数",
+         "回答数", "カテゴリ", "質問者ID", "ベストアンサー回答者ID", "質問者プロフィールページ",
+         "回答者プロフィールページ", "ページURL"},
+        {"q111",
+         "猫はなぜ箱に入るのですか？<br>教えてください & "
+         "よろしく。<br>[補足]段ボールが好きです。<br>"
+         "https://img.example/cat.jpg",
+         "箱は安心するからです。<br>狭い所が好き”なのです。<br>https://img.example/ans.png",
+         "2024/5/9 12:34", "2024/5/10 08:00", "1,024", "3", "暮らしと生活ガイド > ペット > 猫",
+         "ねこ好きさん", "いぬ好き", "https://127.0.0.1/user/asker_1",
+         "https://127.0.0.1/user/answerer_2", page + "q111", ""},
+        {"q222", "犬の散歩は何回ですか？", "", "2023/1/2 03:04", "", "12", "1", "ペット > 犬",
+         "質問者3", "", "https://127.0.0.1/user/asker_3", "", page + "q222", ""},
+        {"q333", "", "", "", "", "", "", "", "", "", "", "", page + "q333", ""},
+    };
+  }
+
   std::filesystem::path OutFile() const { return home_.path() / "stdout.txt"; }
   std::filesystem::path ErrFile() const { return home_.path() / "stderr.txt"; }
   std::filesystem::path DownloadFile() const { return home_.path() / "db" / "tmp.dat"; }
@@ -163,22 +185,7 @@ TEST_F(CliTest, HarvestWritesEveryValueOfEveryQuestion) {
   EXPECT_NE(run.err.find("情報の取得が完了しました。"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find(" ペット >  犬 : 2/約1234件 取得中..."), std::string::npos) << run.err;
 
-  const std::string page = "https://" + server_.host() + "/qa/question_detail/";
-  const Rows expected = {
-      {"ID", "質問内容", "ベストアンサー", "質問日時", "ベストアンサー回答日時", "閲覧数", "回答数",
-       "カテゴリ", "質問者ID", "ベストアンサー回答者ID", "質問者プロフィールページ",
-       "回答者プロフィールページ", "ページURL"},
-      {"q111",
-       "猫はなぜ箱に入るのですか？<br>教えてください & よろしく。<br>[補足]段ボールが好きです。<br>"
-       "https://img.example/cat.jpg",
-       "箱は安心するからです。<br>狭い所が好き”なのです。<br>https://img.example/ans.png",
-       "2024/5/9 12:34", "2024/5/10 08:00", "1,024", "3", "暮らしと生活ガイド > ペット > 猫",
-       "ねこ好きさん", "いぬ好き", "https://127.0.0.1/user/asker_1",
-       "https://127.0.0.1/user/answerer_2", page + "q111", ""},
-      {"q222", "犬の散歩は何回ですか？", "", "2023/1/2 03:04", "", "12", "1", "ペット > 犬",
-       "質問者3", "", "https://127.0.0.1/user/asker_3", "", page + "q222", ""},
-      {"q333", "", "", "", "", "", "", "", "", "", "", "", page + "q333", ""},
-  };
+  const Rows expected = ExpectedRows();
   const Rows rows = ReadCsvRows(Csv());
   ASSERT_EQ(rows.size(), expected.size());
   for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -204,12 +211,13 @@ TEST_F(CliTest, TheConditionsReachTheSearchAddress) {
   EXPECT_EQ(ReadFileBytes(Csv()), kResultHeader + "\r\n");
 }
 
-TEST_F(CliTest, CtrlCEndsTheRunWithWholeLines) {
+TEST_F(CliTest, CtrlCEndsTheRunWithWholeRecords) {
   InitDatabase();
+  // q111's page comes late: Ctrl-C arrives while it is on its way.
   Route slow = Page("/qa/question_detail/q111", "question-full.html");
-  slow.delaySeconds = 2.0;
+  slow.delaySeconds = 1.0;
   server_.SetRoutes({Page("/search", "search-two.html"), slow,
-                     Page("/qa/question_detail/q222", "question-full.html")});
+                     Page("/qa/question_detail/q222", "question-no-best.html")});
   std::filesystem::remove(Csv());
   const pid_t pid = Start({"harvest", "--keyword", "neko", "--out", Csv()});
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -226,12 +234,9 @@ TEST_F(CliTest, CtrlCEndsTheRunWithWholeLines) {
 
   EXPECT_EQ(run.exitCode, 130) << run.err;
   EXPECT_NE(run.err.find("Interrupted"), std::string::npos) << run.err;
-  const Rows rows = ReadCsvRows(Csv());
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[1].size(), 14u);
-  EXPECT_EQ(rows[1][0], "q111");
-  const std::string bytes = ReadFileBytes(Csv());
-  EXPECT_EQ(bytes.substr(bytes.size() - 4), "\",\r\n");
+  // The question in hand is written whole, as an uninterrupted run writes it.
+  const Rows expected = ExpectedRows();
+  EXPECT_EQ(ReadCsvRows(Csv()), (Rows{expected[0], expected[1]}));
   EXPECT_FALSE(std::filesystem::exists(DownloadFile()));
   for (const auto& line : RequestLines()) EXPECT_EQ(line.find("q222"), std::string::npos);
 }

@@ -44,11 +44,6 @@ class RecordingHost : public HarvestHost {
     bar.push_back("maximum " + std::to_string(maximum));
     maximum_ = maximum;
   }
-  void SetBarStep(int step) override { bar.push_back("step " + std::to_string(step)); }
-  void StepBar() override {
-    bar.push_back("advance");
-    ++position_;
-  }
   int BarPosition() const override { return position_; }
   int BarMaximum() const override { return maximum_; }
   void SetStatusText(const std::string& text) override {
@@ -65,15 +60,20 @@ class RecordingHost : public HarvestHost {
     errorAtEnd = fields_.Worker ? fields_.Worker->ErrorText() : "";
   }
 
-  // Serves the worker's steps on the calling thread until the run has ended.
+  // Serves the worker's steps on the calling thread until the run has
+  // ended, calling whileServing (if set) between them.
   void ServeUntilEnd() {
-    while (!ended) queue_.RunPending(std::chrono::milliseconds(50));
+    while (!ended) {
+      queue_.RunPending(std::chrono::milliseconds(50));
+      if (whileServing) whileServing();
+    }
   }
 
   std::vector<std::string> bar;
   std::vector<std::string> statusTexts;  // UTF-8
   std::vector<std::string> taskbar;
   std::function<void(const std::string&)> onStatus;
+  std::function<void()> whileServing;
   bool ended = false;
   bool runningAtEnd = true;
   int resultAtEnd = -1;

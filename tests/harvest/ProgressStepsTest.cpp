@@ -23,19 +23,28 @@ class ProgressStepsTest : public ::testing::Test {
 TEST_F(ProgressStepsTest, ResetProgressPreparesTheBarForTheCategories) {
   state_.CategoryCount = 3;
   ResetProgress(state_, host_);
-  EXPECT_EQ(host_.bar,
-            (std::vector<std::string>{"position 0", "minimum 0", "maximum 3", "step 1"}));
+  EXPECT_EQ(host_.bar, (std::vector<std::string>{"position 0", "minimum 0", "maximum 3000"}));
 }
 
-TEST_F(ProgressStepsTest, StepCategoryMovesTheTaskbarOnlyWhenItIsReady) {
-  state_.CategoryCount = 1;
+TEST_F(ProgressStepsTest, TheBarShowsWholeCategoriesAndTheShareOfTheOneInHand) {
+  struct Case {
+    int done, handled, planned, position;
+  };
+  state_.CategoryCount = 3;
   ResetProgress(state_, host_);
-  StepCategory(host_, false);
+  for (const Case c : {Case{0, 0, 0, 0}, Case{0, 1, 3, 333}, Case{1, 2, 4, 1500},
+                       Case{2, 7, 7, 3000}, Case{2, 0, 0, 2000}, Case{1, 5, 4, 2000}}) {
+    ShowBarProgress(host_, false, c.done, c.handled, c.planned);
+    EXPECT_EQ(host_.BarPosition(), c.position) << c.done << " " << c.handled << "/" << c.planned;
+  }
   EXPECT_TRUE(host_.taskbar.empty());
-  host_.SetBarPosition(0);
-  StepCategory(host_, true);
-  EXPECT_EQ(host_.BarPosition(), 1);
-  EXPECT_EQ(host_.taskbar, (std::vector<std::string>{"1/1"}));
+}
+
+TEST_F(ProgressStepsTest, TheTaskbarFollowsTheBarWhenItIsReady) {
+  state_.CategoryCount = 2;
+  ResetProgress(state_, host_);
+  ShowBarProgress(host_, true, 1, 1, 2);
+  EXPECT_EQ(host_.taskbar, (std::vector<std::string>{"1500/2000"}));
 }
 
 TEST_F(ProgressStepsTest, ShowProgressTextNamesCategoryAndCounts) {

@@ -21,12 +21,8 @@ const std::array<const char*, 13> kColumnNames = {
     "answers",     "category", "asker",       "answerer",      "asker profile", "answerer profile",
     "page address"};
 
-bool NeverStop() {
-  return false;
-}
-
 std::string PageTextOf(const std::string& fixture) {
-  return AssemblePageText(LoadLines(SiteFixture(fixture)), NeverStop);
+  return AssemblePageText(LoadLines(SiteFixture(fixture)));
 }
 
 struct ExtractionCase {
@@ -85,24 +81,17 @@ TEST(AssemblePageTextTest, JoinsTheBodyLinesUpToTheScript) {
       "<html>", "  <div id=\"root\">a  ", "\t<p>\xE7\x8C\xAB</p>",
       "",       "<script>x</script>",     "<p>after</p>",
       "end"};
-  EXPECT_EQ(AssemblePageText(lines, NeverStop),
-            "<div id=\"root\">a[BR]<p>" + Cp932("猫") + "</p>[BR]");
+  EXPECT_EQ(AssemblePageText(lines), "<div id=\"root\">a[BR]<p>" + Cp932("猫") + "</p>[BR]");
 }
 
 TEST(AssemblePageTextTest, TheLastLineIsNeverTakenAndEveryBodyStartAddsABlock) {
   const std::vector<std::string> lines = {"<div id=\"root\">1", "<sc>", "<div id=\"root\">2", "3"};
-  EXPECT_EQ(AssemblePageText(lines, NeverStop), "<div id=\"root\">1[BR]<div id=\"root\">2");
-  EXPECT_EQ(AssemblePageText({"<div id=\"root\">only"}, NeverStop), "");
-  EXPECT_EQ(AssemblePageText({"<DIV id=\"root\">", "x"}, NeverStop), "");
+  EXPECT_EQ(AssemblePageText(lines), "<div id=\"root\">1[BR]<div id=\"root\">2");
+  EXPECT_EQ(AssemblePageText({"<div id=\"root\">only"}), "");
+  EXPECT_EQ(AssemblePageText({"<DIV id=\"root\">", "x"}), "");
   // A UTF-8 byte that would lead a double-byte character does not hide the marker.
-  EXPECT_EQ(AssemblePageText({"<div title=ぁid=\"root\">", "x"}, NeverStop),
+  EXPECT_EQ(AssemblePageText({"<div title=ぁid=\"root\">", "x"}),
             Cp932("<div title=ぁid=\"root\">"));
-}
-
-TEST(AssemblePageTextTest, AStopRequestEndsTheScan) {
-  const std::vector<std::string> lines = {"<div id=\"root\">1", "2", "3", "4"};
-  int polls = 0;
-  EXPECT_EQ(AssemblePageText(lines, [&] { return ++polls > 2; }), "<div id=\"root\">1[BR]2");
 }
 
 TEST(QuestionPageAddressTest, JoinsHostPathAndKey) {

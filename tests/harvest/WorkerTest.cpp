@@ -57,14 +57,31 @@ class ThreadedWorkerTest : public ::testing::Test {
     test::RunWorker(host_, fields_, std::move(setup), beforeStart);
   }
 
-  std::vector<std::string> OutputLines() const {
-    const std::string bytes = ReadFileBytes(conditions_.OutputPath);
+  std::vector<std::string> OutputLines() const { return LinesOf(conditions_.OutputPath); }
+
+  static std::vector<std::string> LinesOf(const std::string& path) {
+    const std::string bytes = ReadFileBytes(path);
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
       lines.push_back(bytes.substr(start, end - start));
     EXPECT_EQ(start, bytes.size()) << "the file ends inside a line";
     return lines;
+  }
+
+  // The lines that the same run writes when nothing stops it (into a file
+  // of its own); the register is emptied again afterwards, as a new run
+  // finds it.
+  std::vector<std::string> UninterruptedLines() {
+    SearchConditions conditions = conditions_;
+    conditions.OutputPath = (home_.dir.path() / "uninterrupted.csv").string();
+    SiteConfig site = site_;
+    site.resultPagePauseMs = site.questionPagePauseMs = 0;
+    RunFields fields;
+    test::RecordingHost host{fields};
+    test::RunWorker(host, fields, {conditions, &home_.tree, home_.database.get(), site});
+    home_.database->ClearSeenQuestions();
+    return LinesOf(conditions.OutputPath);
   }
 
   // How often the server was asked for a target that starts with `prefix`.
@@ -85,6 +102,7 @@ class ThreadedWorkerTest : public ::testing::Test {
 
 TEST_F(ThreadedWorkerTest, TwoCategoriesWriteEveryQuestionOnce) {
   conditions_.CategoryList = "1,2,";
+  fields_.TaskbarReady = true;
   server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
                      Page(SearchTarget("202"), "search-alt-count.html"),
                      Question("q111", "question-full.html"),
@@ -105,8 +123,17 @@ TEST_F(ThreadedWorkerTest, TwoCategoriesWriteEveryQuestionOnce) {
   // Q111 in the second category is q111 of the first: fetched once.
   EXPECT_EQ(RequestCount("/qa/question_detail/q111"), 1);
   EXPECT_EQ(RequestCount("/qa/question_detail/Q111"), 0);
-  EXPECT_EQ(host_.bar, (std::vector<std::string>{"position 0", "minimum 0", "maximum 2", "step 1",
-                                                 "advance", "advance"}));
+  // The bar moves with each question handled and is full only at the end;
+  // the taskbar follows it.
+  const std::vector<std::string> steps = {"0", "500", "1000", "1000", "1500", "2000", "2000"};
+  std::vector<std::string> bar = {"position 0", "minimum 0", "maximum 2000"};
+  std::vector<std::string> taskbar;
+  for (const std::string& step : steps) {
+    bar.push_back("position " + step);
+    taskbar.push_back(step + "/2000");
+  }
+  EXPECT_EQ(host_.bar, bar);
+  EXPECT_EQ(host_.taskbar, taskbar);
   EXPECT_EQ(host_.statusTexts,
             (std::vector<std::string>{
                 " ペット >  猫 : 1/約2件 取得中...", " ペット >  猫 : 2/約2件 取得中...",
@@ -130,24 +157,48 @@ TEST_F(ThreadedWorkerTest, TheReportedCountLimitsTheQuestionsVisited) {
   EXPECT_EQ(host_.resultAtEnd, 1);
 }
 
-TEST_F(ThreadedWorkerTest, TerminatingInTheFirstCategoryEndsTheRunThere) {
+TEST_F(ThreadedWorkerTest, AStopBeforeAQuestionsDownloadWritesNothingForIt) {
   conditions_.CategoryList = "1,2,3,";
   server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
                      Question("q111", "question-full.html"),
                      Question("q222", "question-full.html")});
+  // The first status text comes as q111 is found, before its page is asked for.
   Run([this](TMyThread& worker) {
     host_.onStatus = [&worker](const std::string&) { worker.Terminate(); };
   });
 
-  // The question in hand is still written, with what was read before the request.
-  const auto lines = OutputLines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1].rfind("\"q111\",\"\",", 0), 0u);
+  EXPECT_EQ(OutputLines(), std::vector<std::string>{kResultHeader});
   EXPECT_EQ(RequestCount("/search"), 1);
-  EXPECT_EQ(RequestCount("/qa/question_detail/q222"), 0);
+  EXPECT_EQ(RequestCount("/qa/question_detail/"), 0);
   EXPECT_FALSE(std::filesystem::exists(home_.DownloadFile()));
   EXPECT_FALSE(host_.runningAtEnd);
+  EXPECT_EQ(host_.resultAtEnd, 0);
+}
+
+TEST_F(ThreadedWorkerTest, AStopWhileAPageIsFetchedStillWritesItsWholeRecord) {
+  conditions_.CategoryList = "1,2,";
+  server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
+                     Page(SearchTarget("202"), "search-alt-count.html"),
+                     Question("q111", "question-full.html"),
+                     Question("q222", "question-no-best.html")});
+  const std::vector<std::string> uninterrupted = UninterruptedLines();
+  ASSERT_EQ(uninterrupted.size(), 4u);
+  // A pause that would outlast the test unless the stop cuts it short.
+  site_.questionPagePauseMs = 24 * 60 * 60 * 1000;
+  // The server logs a request before it answers: the stop arrives while
+  // q111's page is on its way or in the pause after it.
+  const int asked = RequestCount("/qa/question_detail/q111");
+  Run([this, asked](TMyThread& worker) {
+    host_.whileServing = [this, asked, &worker] {
+      if (RequestCount("/qa/question_detail/q111") > asked) worker.Terminate();
+    };
+  });
+
+  EXPECT_EQ(OutputLines(), (std::vector<std::string>{kResultHeader, uninterrupted[1]}));
+  EXPECT_EQ(RequestCount("/qa/question_detail/q222"), 1) << "asked by the uninterrupted run only";
+  EXPECT_EQ(RequestCount("/search"), 3) << "two by the uninterrupted run, one by this";
   EXPECT_EQ(host_.resultAtEnd, 1);
+  EXPECT_FALSE(std::filesystem::exists(home_.DownloadFile()));
 }
 
 TEST_F(ThreadedWorkerTest, ARunWithoutResultsWritesTheHeaderOnly) {
