@@ -13,6 +13,7 @@
 #include "harvest/HarvestHost.h"
 #include "harvest/SearchQuery.h"
 #include "harvest/WorkerState.h"
+#include "site/Download.h"
 #include "site/SiteConfig.h"
 
 namespace gleanory {
@@ -72,6 +73,7 @@ class TMyThread {
   const SiteConfig& Site() const { return setup_.site; }
   std::filesystem::path DownloadPath() const { return setup_.site.home / state_.TempFileName; }
   // Downloads `url` into the download file; false when the transfer failed.
+  // The downloads of a run share their connections to the site.
   bool Download(const std::string& url);
   // Runs `step` on the main thread and waits for it; an exception thrown by
   // the step is thrown again here, on the worker thread.
@@ -96,6 +98,7 @@ class TMyThread {
   std::string errorText_;
   int downloadsTried_ = 0;
   int downloadsDone_ = 0;
+  PageDownloader downloader_;  // worker thread only
   std::thread thread_;
 };
 

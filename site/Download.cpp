@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace gleanory {
 
@@ -174,21 +175,42 @@ bool Configure(CURL* easy, const std::string& url, const curl_slist* headers,
 
 }  // namespace
 
-bool DownloadToFile(const std::string& url, const std::filesystem::path& path,
-                    const DownloadOptions& options) {
+// The easy handle of a downloader, with the header list that its requests
+// point to. libcurl keeps the handle's connections open between transfers.
+struct PageDownloader::Client {
+  EasyHandle easy{curl_easy_init()};
+  HeaderList headers = RequestHeaders();
+};
+
+PageDownloader::PageDownloader(DownloadOptions options) : options_(std::move(options)) {}
+
+PageDownloader::~PageDownloader() = default;
+
+bool PageDownloader::Download(const std::string& url, const std::filesystem::path& path) {
   RemovePage(path);
   if (!CurlReady()) return false;
-  const EasyHandle easy(curl_easy_init());
-  const HeaderList headers = RequestHeaders();
-  if (easy == nullptr || headers == nullptr) return false;
-  BodyFile body(path, options.maxBodyBytes);
-  if (!Configure(easy.get(), url, headers.get(), options, body) ||
-      curl_easy_perform(easy.get()) != CURLE_OK) {
+  if (client_ == nullptr) client_ = std::make_unique<Client>();
+  if (client_->easy == nullptr || client_->headers == nullptr) {
+    client_.reset();  // tried again with the next download
+    return false;
+  }
+  CURL* easy = client_->easy.get();
+  // Every option is set afresh for each request; a reset keeps the handle's
+  // open connections and TLS sessions.
+  curl_easy_reset(easy);
+  BodyFile body(path, options_.maxBodyBytes);
+  if (!Configure(easy, url, client_->headers.get(), options_, body) ||
+      curl_easy_perform(easy) != CURLE_OK) {
     body.Discard();
     return false;
   }
   body.Finish();
   return true;
+}
+
+bool DownloadToFile(const std::string& url, const std::filesystem::path& path,
+                    const DownloadOptions& options) {
+  return PageDownloader(options).Download(url, path);
 }
 
 std::vector<std::string> LoadLines(const std::filesystem::path& path) {

@@ -57,6 +57,11 @@ Request log
 Before answering, the server appends every request to LOG exactly as it was
 received: the request line and each header line, without their CR LF, then
 an empty line.
+
+Connection log
+--------------
+For every connection whose TLS handshake succeeds, the server appends one
+line to LOG.connections: the client's port.
 """
 
 import argparse
@@ -198,6 +203,8 @@ class Server(ThreadingHTTPServer):
             request = self.context.wrap_socket(request, server_side=True)
         except (ssl.SSLError, OSError):
             return
+        with self.log_lock, open(self.log_path + ".connections", "a") as log:
+            log.write(f"{client_address[1]}\n")
         super().finish_request(request, client_address)
 
     def handle_error(self, request, client_address):
