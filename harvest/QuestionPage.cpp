@@ -142,7 +142,7 @@ std::string QuestionPageAddress(std::string_view questionHost, std::string_view 
 }
 
 std::string AssemblePageText(const std::vector<std::string>& lines,
-                             const std::function<bool()>& stopRequested) {
+                             const std::function<bool()>& stopRequested, ResultEncoding encoding) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // The loaded lines are still UTF-8: a plain byte search.
@@ -151,7 +151,7 @@ std::string AssemblePageText(const std::vector<std::string>& lines,
         const std::string line = Trim(lines[j]);
         if (StartsWith(line, "<sc")) break;
         if (!text.empty()) text += "[BR]";
-        text += UTF8ToAnsi(line);
+        text += encoding == ResultEncoding::kUtf8 ? UTF8ToCarriedAnsi(line) : UTF8ToAnsi(line);
       }
     }
     if (stopRequested()) break;
@@ -199,7 +199,8 @@ void ReadQuestionPage(TMyThread& worker, const std::string& key) {
   // A failed download leaves no file behind, so an earlier page is never
   // taken for this one.
   const std::vector<std::string> lines = LoadLines(pageFile);
-  const std::string pageText = AssemblePageText(lines, [&worker] { return worker.Terminated(); });
+  const std::string pageText = AssemblePageText(
+      lines, [&worker] { return worker.Terminated(); }, worker.State().CsvFile.Encoding());
 
   QuestionRecord record = ExtractQuestionValues(pageText);
   record[kId] = key;

@@ -94,7 +94,7 @@ void TMyThread::Execute() {
 
 void TMyThread::RunHarvest() {
   const SearchConditions& conditions = setup_.conditions;
-  if (!state_.CsvFile.Open(conditions.OutputPath))
+  if (!state_.CsvFile.Open(conditions.OutputPath, conditions.OutputEncoding))
     throw std::runtime_error("cannot create the result file \"" + conditions.OutputPath +
                              "\": check that its folder exists and is writable");
   state_.CsvFile.WriteHeader();
