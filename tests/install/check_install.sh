@@ -18,7 +18,7 @@ done
 "$prefix/bin/gleanory" --version | grep -q '^gleanory [0-9]' || fail "the installed program does not run"
 
 entry="$prefix/share/applications/gleanory.desktop"
-desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
+desktop-file-validate --no-hints "$entry" || fail "desktop-file-validate rejects the entry"
 grep -qx 'Exec=gleanory' "$entry" || fail "the entry does not open the window"
 grep -qx 'Categories=Network;Utility;' "$entry" || fail "the entry's categories"
 grep -q '^Name\[ja\]=' "$entry" || fail "the entry has no Japanese name"
@@ -31,9 +31,9 @@ grep -q '@PROJECT_VERSION@' "$page" && fail "the man page's version is not fille
 if command -v groff >/dev/null; then
   warnings="$(groff -man -Tutf8 -ww -z "$page" 2>&1)"
   [ -z "$warnings" ] || fail "groff warns about the man page: $warnings"
-  rendered="$(groff -man -Tutf8 "$page" 2>/dev/null)"
+  rendered="$(groff -man -Tutf8 -P-bcu "$page" 2>/dev/null)"  # plain text, no overstriking
   for heading in COMMANDS OPTIONS "EXIT STATUS" ENVIRONMENT FILES; do
-    grep -q "$heading" <<<"$rendered" || fail "the man page has no $heading section"
+    grep -qx "$heading" <<<"$rendered" || fail "the man page has no $heading section"
   done
 fi
 echo "installed and checked in $prefix"
