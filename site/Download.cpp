@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -214,13 +214,21 @@ bool DownloadToFile(const std::string& url, const std::filesystem::path& path,
 }
 
 std::vector<std::string> LoadLines(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (std::ifstream in{path, std::ios::binary}) {
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    text = std::move(bytes).str();
+  }
   text.resize(std::min(text.size(), text.find('\0')));
+  // No zero byte is left, so the C string functions see the whole text;
+  // strcspn finds the next line end far faster than find_first_of, which
+  // tests the two line-end bytes one text byte at a time.
+  const char* bytes = text.c_str();
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t end = std::min(text.size(), text.find_first_of("\r\n", start));
+    const std::size_t end = start + std::strcspn(bytes + start, "\r\n");
     lines.push_back(text.substr(start, end - start));
     start = end + 1;
     if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;
