@@ -1,7 +1,9 @@
 #include "harvest/QuestionPage.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "harvest/PageMatch.h"
@@ -49,6 +51,15 @@ enum Column {
 
 bool StartsWith(std::string_view text, std::string_view head) {
   return text.substr(0, head.size()) == head;
+}
+
+// Whether a line holds the attribute id="root". A Boyer-Moore-Horspool
+// search: markup lines are full of i's, at each of which a plain search
+// would stop.
+bool ContainsRootId(std::string_view line) {
+  static constexpr std::string_view kRootId = "id=\"root\"";
+  static const std::boyer_moore_horspool_searcher searcher(kRootId.begin(), kRootId.end());
+  return std::search(line.begin(), line.end(), searcher) != line.end();
 }
 
 std::string TrimStripped(std::string_view text) {
@@ -146,7 +157,7 @@ std::string AssemblePageText(const std::vector<std::string>& lines,
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // The loaded lines are still UTF-8: a plain byte search.
-    if (StartsWith(Trim(lines[i]), "<di") && lines[i].find("id=\"root\"") != std::string::npos) {
+    if (StartsWith(Trim(lines[i]), "<di") && ContainsRootId(lines[i])) {
       for (std::size_t j = i; !stopRequested() && j + 1 < lines.size(); ++j) {
         const std::string line = Trim(lines[j]);
         if (StartsWith(line, "<sc")) break;

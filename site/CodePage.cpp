@@ -163,7 +163,9 @@ std::u16string ComposeMarks(std::u16string_view text) {
   while (i < size) {
     UChar32 base;
     U16_NEXT(text.data(), i, size, base);
-    while (i < size) {
+    // Every non-spacing mark lies at U+0300 or above; the test spares the
+    // look-up after the ASCII of the markup.
+    while (i < size && text[static_cast<std::size_t>(i)] >= 0x0300) {
       int32_t next = i;
       UChar32 mark;
       U16_NEXT(text.data(), next, size, mark);
