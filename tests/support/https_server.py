@@ -129,6 +129,11 @@ def route_body(route, rest, base):
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # TCP_NODELAY, as web servers set it: the head and the body go out in
+    # separate writes, and with Nagle's algorithm the body's last segment
+    # would wait for the client's delayed acknowledgement of the head (some
+    # 40 ms) on every kept-alive request after the first.
+    disable_nagle_algorithm = True
 
     def setup(self):
         super().setup()
