@@ -89,7 +89,12 @@ void TFrmMain::RestoreStep() {
     RestoreSettings();
     return;
   }
-  dialogs_.Information(kNoDatabaseText, kNoDatabaseTitle);
+  // The fixed text, then the file that was looked for, so the user knows
+  // where the database is expected (gleanory init-db creates it there).
+  const std::filesystem::path path = CategoryDatabasePath(site_.home);
+  dialogs_.Information(QString::fromUtf8(kNoDatabaseText) + QStringLiteral("\n\n") +
+                           QString::fromStdString(path.string()),
+                       kNoDatabaseTitle);
   closeWithoutSaving_ = true;
   EndApplication();
 }

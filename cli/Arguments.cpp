@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <map>
 
+#include "regex/REVersion.h"
+
 namespace gleanory::cli {
 
 const char kUsage[] =
@@ -11,14 +13,16 @@ const char kUsage[] =
     "  gleanory            (no command) opens the desktop window\n"
     "  gleanory harvest --keyword TEXT [--any] [--sort 0..10]\n"
     "                   [--time any|24h|3d|7d|range --from yyyy/MM/dd --to yyyy/MM/dd]\n"
-    "                   [--top N (--nodes P,P,...|all)] --out FILE\n"
+    "                   [--top N (--nodes P,P,...|all)] [--encoding cp932|utf-8]\n"
+    "                   --out FILE\n"
     "  gleanory categories [--top N]\n"
     "  gleanory init-db [--force]\n"
     "  gleanory import-categories\n"
-    "  gleanory --help\n"
+    "  gleanory --help | help\n"
+    "  gleanory --version | -V\n"
     "\n"
     "Collects question-and-answer records from Vexlo!Pondio into a CSV file\n"
-    "(code page 932, CR LF).\n"
+    "(code page 932, or UTF-8 with --encoding utf-8; CR LF).\n"
     "\n"
     "harvest     searches the site for the keyword (its words all required, or any\n"
     "            of them with --any) once per chosen category and writes one line per\n"
@@ -29,7 +33,10 @@ const char kUsage[] =
     "            fewest thanks). Without --top every category is searched at once;\n"
     "            --top N picks a top-level category and --nodes the tree positions\n"
     "            under it (a middle category stands for all its sub-categories; \"all\"\n"
-    "            takes every one). Ctrl-C stops the run and keeps the lines written so\n"
+    "            takes every one). --encoding utf-8 writes FILE in UTF-8 with a\n"
+    "            byte-order mark, keeping characters that code page 932 lacks\n"
+    "            (emoji, ...), which cp932, the default, writes as look-alikes or \"?\".\n"
+    "            Ctrl-C stops the run and keeps the lines written so\n"
     "            far; a second Ctrl-C ends at once.\n"
     "categories  lists the top-level categories with their numbers for --top, or with\n"
     "            --top N the tree under one of them with the positions for --nodes.\n"
@@ -53,6 +60,11 @@ const char kUsage[] =
     "  GLEANORY_QUESTION_HOST  site's question-page host, host or host:port\n"
     "  GLEANORY_CA_FILE        extra CA bundle to trust (a test server's certificate)\n"
     "  GLEANORY_PAUSE_MS       one pause in ms that replaces all three pauses\n";
+
+std::string VersionText() {
+  return std::string("gleanory ") + GLEANORY_VERSION + "\npattern engine " + kRegexEngineVersion +
+         "\n";
+}
 
 namespace {
 
@@ -128,6 +140,7 @@ HarvestCommand ParseHarvest(const std::vector<std::string>& arguments) {
                             {"--to", true},
                             {"--top", true},
                             {"--nodes", true},
+                            {"--encoding", true},
                             {"--out", true}});
   HarvestCommand command;
   if (!options.Has("--keyword"))
@@ -146,6 +159,12 @@ HarvestCommand ParseHarvest(const std::vector<std::string>& arguments) {
   if (range) {
     command.from = ParseDate("--from", options.Value("--from"));
     command.to = ParseDate("--to", options.Value("--to"));
+  }
+  if (options.Has("--encoding")) {
+    const std::string& encoding = options.Value("--encoding");
+    if (encoding != "cp932" && encoding != "utf-8")
+      throw UsageError("--encoding must be cp932 or utf-8, not \"" + encoding + "\"");
+    command.utf8 = encoding == "utf-8";
   }
   if (options.Has("--top")) command.top = ParseNumber("--top", options.Value("--top"), 0, 9999);
   if (options.Has("--nodes")) {
@@ -179,8 +198,12 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
   if (arguments.empty()) throw UsageError(std::string("no command given") + kSeeHelp);
   const std::string& name = arguments.front();
   if (name == "--help" || name == "-h" || name == "help") {
-    if (arguments.size() > 1) throw UsageError("--help takes no arguments");
+    if (arguments.size() > 1) throw UsageError(name + " takes no arguments");
     return HelpCommand{};
+  }
+  if (name == "--version" || name == "-V") {
+    if (arguments.size() > 1) throw UsageError(name + " takes no arguments");
+    return VersionCommand{};
   }
   if (name == "harvest") return ParseHarvest(arguments);
   if (name == "categories") return ParseCategories(arguments);

@@ -19,6 +19,8 @@ class UsageError : public std::runtime_error {
 
 struct HelpCommand {};
 
+struct VersionCommand {};
+
 struct HarvestCommand {
   std::string keyword;  // UTF-8, as given
   bool matchAny = false;
@@ -29,6 +31,7 @@ struct HarvestCommand {
   std::optional<int> top;            // top-level category position
   std::optional<std::string> nodes;  // "all" or "P,P,..."
   std::string out;
+  bool utf8 = false;  // --encoding utf-8; code page 932 otherwise
 };
 
 struct CategoriesCommand {
@@ -41,13 +44,16 @@ struct InitDbCommand {
 
 struct ImportCategoriesCommand {};
 
-using Command = std::variant<HelpCommand, HarvestCommand, CategoriesCommand, InitDbCommand,
-                             ImportCategoriesCommand>;
+using Command = std::variant<HelpCommand, VersionCommand, HarvestCommand, CategoriesCommand,
+                             InitDbCommand, ImportCategoriesCommand>;
 
 // Throws UsageError.
 Command ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The text of `gleanory --help`.
 extern const char kUsage[];
+
+// The text of `gleanory --version`: the program's and the pattern engine's versions.
+std::string VersionText();
 
 }  // namespace gleanory::cli

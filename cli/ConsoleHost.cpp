@@ -70,7 +70,7 @@ void ConsoleHost::Show() {
     if (live_) {
       const int filled =
           std::clamp((position_ - minimum_) * kBarWidth / (maximum_ - minimum_), 0, kBarWidth);
-      line = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "] ";
+      line.append("[").append(filled, '#').append(kBarWidth - filled, '-').append("] ");
     }
     line += std::to_string(current) + "/" + std::to_string(categories) + " ";
   }

@@ -98,6 +98,7 @@ int RunHarvestCommand(const HarvestCommand& command) {
     return kFailureExit;
   }
   conditions.OutputPath = out.string();
+  if (command.utf8) conditions.OutputEncoding = ResultEncoding::kUtf8;
   conditions.MatchAll = !command.matchAny;
   conditions.SortChoice = command.sort;
   conditions.TimeRange = command.timeRange;

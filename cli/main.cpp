@@ -16,6 +16,10 @@ int Run(const Command& command) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (std::holds_alternative<VersionCommand>(command)) {
+    std::fputs(VersionText().c_str(), stdout);
+    return 0;
+  }
   if (const auto* harvest = std::get_if<HarvestCommand>(&command))
     return RunHarvestCommand(*harvest);
   if (const auto* categories = std::get_if<CategoriesCommand>(&command))

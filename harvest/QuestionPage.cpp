@@ -1,5 +1,6 @@
 #include "harvest/QuestionPage.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "harvest/PageMatch.h"
@@ -47,6 +48,15 @@ enum Column {
 
 bool StartsWith(std::string_view text, std::string_view head) {
   return text.substr(0, head.size()) == head;
+}
+
+// Whether a line holds the attribute id="root". A Boyer-Moore-Horspool
+// search: markup lines are full of i's, at each of which a plain search
+// would stop.
+bool ContainsRootId(std::string_view line) {
+  static constexpr std::string_view kRootId = "id=\"root\"";
+  static const std::boyer_moore_horspool_searcher searcher(kRootId.begin(), kRootId.end());
+  return std::search(line.begin(), line.end(), searcher) != line.end();
 }
 
 std::string TrimStripped(std::string_view text) {
@@ -139,16 +149,16 @@ std::string QuestionPageAddress(std::string_view questionHost, std::string_view 
   return address;
 }
 
-std::string AssemblePageText(const std::vector<std::string>& lines) {
+std::string AssemblePageText(const std::vector<std::string>& lines, ResultEncoding encoding) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // The loaded lines are still UTF-8: a plain byte search.
-    if (StartsWith(Trim(lines[i]), "<di") && lines[i].find("id=\"root\"") != std::string::npos) {
+    if (StartsWith(Trim(lines[i]), "<di") && ContainsRootId(lines[i])) {
       for (std::size_t j = i; j + 1 < lines.size(); ++j) {
         const std::string line = Trim(lines[j]);
         if (StartsWith(line, "<sc")) break;
         if (!text.empty()) text += "[BR]";
-        text += UTF8ToAnsi(line);
+        text += encoding == ResultEncoding::kUtf8 ? UTF8ToCarriedAnsi(line) : UTF8ToAnsi(line);
       }
     }
   }
@@ -199,7 +209,7 @@ void ReadQuestionPage(TMyThread& worker, const std::string& key) {
   // A failed download leaves no file behind, so an earlier page is never
   // taken for this one.
   const std::vector<std::string> lines = LoadLines(pageFile);
-  const std::string pageText = AssemblePageText(lines);
+  const std::string pageText = AssemblePageText(lines, worker.State().CsvFile.Encoding());
 
   QuestionRecord record = ExtractQuestionValues(pageText);
   record[kId] = key;

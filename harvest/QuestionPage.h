@@ -19,7 +19,10 @@ std::string QuestionPageAddress(std::string_view questionHost, std::string_view 
 // with "<di" and holds id="root" up to, not including, a line starting with
 // "<sc" or the file's last line), each trimmed and converted from UTF-8 to
 // code page 932, joined with "[BR]".
-std::string AssemblePageText(const std::vector<std::string>& lines);
+// For a UTF-8 result file the lines are converted with UTF8ToCarriedAnsi
+// instead, so that every character of the page reaches the file.
+std::string AssemblePageText(const std::vector<std::string>& lines,
+                             ResultEncoding encoding = ResultEncoding::kCodePage932);
 
 // Columns 2 to 12 of the record taken out of `pageText`; ID and page
 // address are left empty.

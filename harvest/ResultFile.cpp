@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "site/CodePage.h"
 #include "site/TextOps.h"
 
 namespace gleanory {
@@ -85,22 +86,31 @@ ResultFile::~ResultFile() {
   Close();
 }
 
-bool ResultFile::Open(const std::filesystem::path& path) {
+bool ResultFile::Open(const std::filesystem::path& path, ResultEncoding encoding) {
   Close();
   // Binary mode: the line ends are written as CR LF by this class.
   file_ = std::fopen(path.c_str(), "wb");
   path_ = path;
+  encoding_ = encoding;
   return file_ != nullptr;
 }
 
 void ResultFile::WriteHeader() {
+  if (encoding_ == ResultEncoding::kUtf8) WriteBytes("\xEF\xBB\xBF");  // byte-order mark
   std::string line = kResultHeader;
   line += "\r\n";
-  WriteBytes(line);
+  WriteLine(line);
 }
 
 void ResultFile::AppendResultRecord(const QuestionRecord& record) {
-  WriteBytes(FormatResultRecord(record));
+  WriteLine(FormatResultRecord(record));
+}
+
+void ResultFile::WriteLine(std::string_view line) {
+  if (encoding_ == ResultEncoding::kUtf8)
+    WriteBytes(CarriedAnsiToUTF8(line));
+  else
+    WriteBytes(line);
 }
 
 bool ResultFile::Close() {

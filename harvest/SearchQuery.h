@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "harvest/ResultFile.h"
+
 namespace gleanory {
 
 // The conditions of one run, handed from the front end to the worker.
@@ -17,6 +19,7 @@ struct SearchConditions {
   std::chrono::year_month_day EndDate{};
   std::string CategoryList = "-1";  // "p,p,...," tree positions, or "-1" for no category
   std::string OutputPath;
+  ResultEncoding OutputEncoding = ResultEncoding::kCodePage932;
 };
 
 // The site's value after "&sort=" for each sort choice 0..10.

@@ -24,10 +24,19 @@ int ParsePosition(const std::string& item) {
   return value;
 }
 
+DownloadOptions RunDownloadOptions(const SiteConfig& site) {
+  DownloadOptions options;
+  options.caFile = site.caFile;
+  return options;
+}
+
 }  // namespace
 
 TMyThread::TMyThread(HarvestHost& host, RunFields& fields, HarvestSetup setup)
-    : host_(host), fields_(fields), setup_(std::move(setup)) {}
+    : host_(host),
+      fields_(fields),
+      setup_(std::move(setup)),
+      downloader_(RunDownloadOptions(setup_.site)) {}
 
 TMyThread::~TMyThread() {
   if (thread_.joinable()) thread_.join();
@@ -40,9 +49,7 @@ void TMyThread::Start() {
 
 bool TMyThread::Download(const std::string& url) {
   ++downloadsTried_;
-  DownloadOptions options;
-  options.caFile = setup_.site.caFile;
-  const bool done = DownloadToFile(url, DownloadPath(), options);
+  const bool done = downloader_.Download(url, DownloadPath());
   if (done) ++downloadsDone_;
   return done;
 }
@@ -87,7 +94,7 @@ void TMyThread::Execute() {
 
 void TMyThread::RunHarvest() {
   const SearchConditions& conditions = setup_.conditions;
-  if (!state_.CsvFile.Open(conditions.OutputPath))
+  if (!state_.CsvFile.Open(conditions.OutputPath, conditions.OutputEncoding))
     throw std::runtime_error("cannot create the result file \"" + conditions.OutputPath +
                              "\": check that its folder exists and is writable");
   state_.CsvFile.WriteHeader();

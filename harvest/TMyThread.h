@@ -15,6 +15,7 @@
 #include "harvest/SearchQuery.h"
 #include "harvest/StopRequest.h"
 #include "harvest/WorkerState.h"
+#include "site/Download.h"
 #include "site/SiteConfig.h"
 
 namespace gleanory {
@@ -77,6 +78,7 @@ class TMyThread {
   const SiteConfig& Site() const { return setup_.site; }
   std::filesystem::path DownloadPath() const { return setup_.site.home / state_.TempFileName; }
   // Downloads `url` into the download file; false when the transfer failed.
+  // The downloads of a run share their connections to the site.
   bool Download(const std::string& url);
   // Runs `step` on the main thread and waits for it; an exception thrown by
   // the step is thrown again here, on the worker thread.
@@ -102,6 +104,7 @@ class TMyThread {
   std::string errorText_;
   int downloadsTried_ = 0;
   int downloadsDone_ = 0;
+  PageDownloader downloader_;  // worker thread only
   std::thread thread_;
 };
 

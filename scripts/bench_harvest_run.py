@@ -10,6 +10,8 @@ per question, peak resident memory of the gleanory process, and, as the
 baseline run side by side, the wall time per page of fetching the same
 COUNT + 1 pages from the same server with a fresh HTTPS connection each
 (Python's http.client), which is the floor that the download alone sets.
+Also reported: the processor time (user + system) of the gleanory process
+per question, which a busy machine disturbs less than the wall time.
 """
 
 import argparse
@@ -108,7 +110,7 @@ def run_gleanory(gleanory, env, count, work):
     if lines != count + 1:
         sys.exit(f"{out} holds {lines} lines, not {count + 1}")
     shutil.rmtree(os.path.join(home, "db"), ignore_errors=True)
-    return wall, usage.ru_maxrss / 1024.0
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 
 def run_baseline(port, cert, count):
@@ -139,17 +141,19 @@ def main():
         env.update({"GLEANORY_HOME": os.path.join(work, "home"), "GLEANORY_MAIN_HOST": f"127.0.0.1:{port}",
                     "GLEANORY_QUESTION_HOST": f"127.0.0.1:{port}", "GLEANORY_CA_FILE": cert,
                     "GLEANORY_PAUSE_MS": "0"})
-        print(f"{'questions':>9} {'ms/question':>12} {'baseline ms/page':>17} {'ratio':>6} {'peak MB':>8}")
+        print(f"{'questions':>9} {'ms/question':>12} {'baseline ms/page':>17} {'ratio':>6} "
+              f"{'cpu ms/question':>16} {'peak MB':>8}")
         for count in args.counts:
             with open(os.path.join(work, f"search-{count}.html"), "w", encoding="utf-8") as f:
                 f.write(result_page(count))
             set_routes(routes, {"/search": {"file": f"search-{count}.html"},
                                 "/qa/question_detail/*": {"file": "question.html"}})
-            wall, peak = run_gleanory(args.gleanory, env, count, work)
+            wall, cpu, peak = run_gleanory(args.gleanory, env, count, work)
             baseline = run_baseline(port, cert, count)
             per_question = wall * 1000 / count
             per_page = baseline * 1000 / (count + 1)
-            print(f"{count:>9} {per_question:>12.2f} {per_page:>17.2f} {per_question / per_page:>6.2f} {peak:>8.1f}")
+            print(f"{count:>9} {per_question:>12.2f} {per_page:>17.2f} {per_question / per_page:>6.2f} "
+                  f"{cpu * 1000 / count:>16.2f} {peak:>8.1f}")
     finally:
         if server is not None:
             server.stdin.close()

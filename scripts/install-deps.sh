@@ -8,7 +8,7 @@ packages=(
   libicu-dev libcurl4-openssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev
   clang libclang-rt-14-dev
-  python3 openssl ca-certificates
+  python3 openssl ca-certificates desktop-file-utils
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic xvfb xauth dbus-daemon
 )
 

@@ -2,7 +2,9 @@
 # Builds and runs every test: the plain build, the same tests under
 # AddressSanitizer + UndefinedBehaviorSanitizer, the tests that cross threads
 # under ThreadSanitizer, and the fuzz targets (built with clang) replaying
-# their corpora.
+# their corpora. Also builds the program in the Release configuration (-O3),
+# whose optimiser warns about things the others do not see. Warnings are
+# errors in every one of these builds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -11,7 +13,7 @@ jobs="$(nproc)"
 configure_and_build() {  # <folder> <targets or "all"> <cmake options...>
   local dir="$root/$1" targets="$2"; shift 2
   echo "== $(basename "$dir")" >&2
-  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S "$root" -B "$dir" -G Ninja -DGLEANORY_WERROR=ON "$@" >/dev/null
   if [ "$targets" = all ]; then
     cmake --build "$dir" -j "$jobs"
   else
@@ -25,6 +27,8 @@ run_build() {  # <folder> <cmake options...>
 }
 
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure_and_build build-release all -DCMAKE_BUILD_TYPE=Release -DGLEANORY_TESTS=OFF \
+  -DGLEANORY_BENCH=OFF
 run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DGLEANORY_SANITIZE=ON -DGLEANORY_BENCH=OFF
 configure_and_build build-tsan "harvest_tests cli_tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGLEANORY_TSAN=ON -DGLEANORY_BENCH=OFF

@@ -8,6 +8,7 @@
 #include <unicode/utf16.h>
 
 #include <stdexcept>
+#include <unordered_map>
 
 namespace gleanory {
 namespace {
@@ -162,7 +163,9 @@ std::u16string ComposeMarks(std::u16string_view text) {
   while (i < size) {
     UChar32 base;
     U16_NEXT(text.data(), i, size, base);
-    while (i < size) {
+    // Every non-spacing mark lies at U+0300 or above; the test spares the
+    // look-up after the ASCII of the markup.
+    while (i < size && text[static_cast<std::size_t>(i)] >= 0x0300) {
       int32_t next = i;
       UChar32 mark;
       U16_NEXT(text.data(), next, size, mark);
@@ -210,7 +213,93 @@ bool DecodeUTF8Strict(std::string_view text, std::u16string& units) {
   return true;
 }
 
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string EncodeUTF8(std::u16string_view units) {
+  if (units.empty()) return {};
+  std::string result(units.size() * 3, '\0');  // a unit needs at most three bytes
+  int32_t length = 0;
+  UErrorCode error = U_ZERO_ERROR;
+  u_strToUTF8WithSub(result.data(), static_cast<int32_t>(result.size()), &length, units.data(),
+                     static_cast<int32_t>(units.size()), 0xFFFD, nullptr, &error);
+  if (error == U_STRING_NOT_TERMINATED_WARNING) error = U_ZERO_ERROR;
+  CheckIcu(error, "UTF-8 encoding failed");
+  result.resize(static_cast<std::size_t>(length));
+  return result;
+}
+
+// The carrier: U+E000, then the code point in three 7-bit digits, high
+// first, each stored as U+E080 + digit. Code page 932 maps U+E000 to U+E757
+// to its user-defined area (lead bytes 0xF0 to 0xF9), both ways.
+constexpr char16_t kCarrierMark = 0xE000;
+constexpr char16_t kCarrierDigit = 0xE080;
+constexpr UChar32 kCarrierLast = 0xE0FF;
+
+bool InCarrierRange(UChar32 codePoint) {
+  return codePoint >= kCarrierMark && codePoint <= kCarrierLast;
+}
+
+// Whether code page 932 holds `codePoint` exactly: encoded and decoded
+// again, it comes back unchanged. Answers are kept per thread.
+bool HeldExactly(UChar32 codePoint) {
+  thread_local std::unordered_map<UChar32, bool> known;
+  const auto found = known.find(codePoint);
+  if (found != known.end()) return found->second;
+  UChar units[U16_MAX_LENGTH];
+  int32_t count = 0;
+  U16_APPEND_UNSAFE(units, count, codePoint);
+  const std::u16string_view original(units, static_cast<std::size_t>(count));
+  const bool held = AnsiToUTF16(EncodeCodePage932(original)) == original;
+  known.emplace(codePoint, held);
+  return held;
+}
+
 }  // namespace
+
+std::string UTF8ToCarriedAnsi(std::string_view text) {
+  const std::u16string units = DecodeUTF8Lenient(text);
+  std::u16string carried;
+  carried.reserve(units.size());
+  const int32_t size = static_cast<int32_t>(units.size());
+  int32_t i = 0;
+  while (i < size) {
+    const int32_t start = i;
+    UChar32 codePoint;
+    U16_NEXT(units.data(), i, size, codePoint);
+    if (codePoint < 0x80 || (!InCarrierRange(codePoint) && HeldExactly(codePoint))) {
+      carried.append(units, static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+      continue;
+    }
+    carried += kCarrierMark;
+    for (const int shift : {14, 7, 0})
+      carried += static_cast<char16_t>(kCarrierDigit + ((codePoint >> shift) & 0x7F));
+  }
+  return EncodeCodePage932(carried);
+}
+
+std::string CarriedAnsiToUTF8(std::string_view text) {
+  const std::u16string units = AnsiToUTF16(text);
+  std::u16string result;
+  result.reserve(units.size());
+  auto isDigit = [](char16_t unit) { return unit >= kCarrierDigit && unit <= kCarrierLast; };
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (units[i] == kCarrierMark && i + 3 < units.size() && isDigit(units[i + 1]) &&
+        isDigit(units[i + 2]) && isDigit(units[i + 3])) {
+      UChar32 codePoint = 0;
+      for (std::size_t k = 1; k <= 3; ++k)
+        codePoint = (codePoint << 7) | (units[i + k] - kCarrierDigit);
+      if (codePoint <= 0x10FFFF && !U_IS_SURROGATE(codePoint)) {
+        UChar out[U16_MAX_LENGTH];
+        int32_t count = 0;
+        U16_APPEND_UNSAFE(out, count, codePoint);
+        result.append(out, static_cast<std::size_t>(count));
+        i += 3;
+        continue;
+      }
+    }
+    result += units[i];
+  }
+  return EncodeUTF8(result);
+}
 
 std::string UTF8ToAnsi(std::string_view text, int /*codePage*/) {
   if (text.empty()) return {};
@@ -243,17 +332,7 @@ std::u16string AnsiToUTF16(std::string_view text) {
 }
 
 std::string AnsiToUTF8(std::string_view text) {
-  const std::u16string units = AnsiToUTF16(text);
-  if (units.empty()) return {};
-  std::string result(units.size() * 3, '\0');  // a BMP unit needs at most three bytes
-  int32_t length = 0;
-  UErrorCode error = U_ZERO_ERROR;
-  u_strToUTF8WithSub(result.data(), static_cast<int32_t>(result.size()), &length, units.data(),
-                     static_cast<int32_t>(units.size()), 0xFFFD, nullptr, &error);
-  if (error == U_STRING_NOT_TERMINATED_WARNING) error = U_ZERO_ERROR;
-  CheckIcu(error, "UTF-8 encoding failed");
-  result.resize(static_cast<std::size_t>(length));
-  return result;
+  return EncodeUTF8(AnsiToUTF16(text));
 }
 
 std::string UTF16ToAnsi(std::u16string_view text) {

@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace gleanory {
 
@@ -174,16 +175,32 @@ bool Configure(CURL* easy, const std::string& url, const curl_slist* headers,
 
 }  // namespace
 
-bool DownloadToFile(const std::string& url, const std::filesystem::path& path,
-                    const DownloadOptions& options) {
+// The easy handle of a downloader, with the header list that its requests
+// point to. libcurl keeps the handle's connections open between transfers.
+struct PageDownloader::Client {
+  EasyHandle easy{curl_easy_init()};
+  HeaderList headers = RequestHeaders();
+};
+
+PageDownloader::PageDownloader(DownloadOptions options) : options_(std::move(options)) {}
+
+PageDownloader::~PageDownloader() = default;
+
+bool PageDownloader::Download(const std::string& url, const std::filesystem::path& path) {
   RemovePage(path);
   if (!CurlReady()) return false;
-  const EasyHandle easy(curl_easy_init());
-  const HeaderList headers = RequestHeaders();
-  if (easy == nullptr || headers == nullptr) return false;
-  BodyFile body(path, options.maxBodyBytes);
-  if (!Configure(easy.get(), url, headers.get(), options, body) ||
-      curl_easy_perform(easy.get()) != CURLE_OK) {
+  if (client_ == nullptr) client_ = std::make_unique<Client>();
+  if (client_->easy == nullptr || client_->headers == nullptr) {
+    client_.reset();  // tried again with the next download
+    return false;
+  }
+  CURL* easy = client_->easy.get();
+  // Every option is set afresh for each request; a reset keeps the handle's
+  // open connections and TLS sessions.
+  curl_easy_reset(easy);
+  BodyFile body(path, options_.maxBodyBytes);
+  if (!Configure(easy, url, client_->headers.get(), options_, body) ||
+      curl_easy_perform(easy) != CURLE_OK) {
     body.Discard();
     return false;
   }
@@ -191,14 +208,27 @@ bool DownloadToFile(const std::string& url, const std::filesystem::path& path,
   return true;
 }
 
+bool DownloadToFile(const std::string& url, const std::filesystem::path& path,
+                    const DownloadOptions& options) {
+  return PageDownloader(options).Download(url, path);
+}
+
 std::vector<std::string> LoadLines(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (std::ifstream in{path, std::ios::binary}) {
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    text = std::move(bytes).str();
+  }
   text.resize(std::min(text.size(), text.find('\0')));
+  // No zero byte is left, so the C string functions see the whole text;
+  // strcspn finds the next line end far faster than find_first_of, which
+  // tests the two line-end bytes one text byte at a time.
+  const char* bytes = text.c_str();
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t end = std::min(text.size(), text.find_first_of("\r\n", start));
+    const std::size_t end = start + std::strcspn(bytes + start, "\r\n");
     lines.push_back(text.substr(start, end - start));
     start = end + 1;
     if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;

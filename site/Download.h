@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,27 @@ struct DownloadOptions {
   std::uint64_t maxBodyBytes = 64ull << 20;  // larger bodies are abandoned
 };
 
+// Downloads pages one after another, as DownloadToFile does, over kept-alive
+// connections: the connections (and their TLS sessions) that one download
+// opens stay open for the next downloads to the same host, so a run pays for
+// a connection once instead of once per page. A connection that the server
+// has closed in between is replaced transparently. One object per thread.
+class PageDownloader {
+ public:
+  explicit PageDownloader(DownloadOptions options = {});
+  ~PageDownloader();
+  PageDownloader(const PageDownloader&) = delete;
+  PageDownloader& operator=(const PageDownloader&) = delete;
+
+  // Same outcome as DownloadToFile(url, path, options).
+  bool Download(const std::string& url, const std::filesystem::path& path);
+
+ private:
+  struct Client;
+  DownloadOptions options_;
+  std::unique_ptr<Client> client_;  // made on the first download
+};
+
 // GETs `url` over a direct connection (no proxy, nothing cached) and stores
 // the response body in `path`, whatever the status. The body is written in
 // pieces of at most 300 bytes; a piece containing a zero byte is written
@@ -29,7 +51,7 @@ struct DownloadOptions {
 // broke off. Returns true when the transfer completed at the transport level
 // (any HTTP status), false otherwise. A target file that cannot be created or
 // written does not stop the transfer: nothing is stored, and the result is
-// still the transfer's own.
+// still the transfer's own. Opens its own connection and closes it again.
 bool DownloadToFile(const std::string& url, const std::filesystem::path& path,
                     const DownloadOptions& options = {});
 

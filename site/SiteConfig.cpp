@@ -50,6 +50,19 @@ std::filesystem::path ProgramFolder() {
   return error ? std::filesystem::current_path() : exe.parent_path();
 }
 
+std::filesystem::path DataHome(const std::filesystem::path& programFolder) {
+  if (const char* home = EnvValue("GLEANORY_HOME")) return home;
+  std::error_code error;
+  if (std::filesystem::is_directory(programFolder / "db", error)) return programFolder;
+  // XDG base directories: a relative XDG_DATA_HOME is invalid and ignored.
+  if (const char* data = EnvValue("XDG_DATA_HOME"); data != nullptr && data[0] == '/')
+    return std::filesystem::path(data) / "gleanory";
+  if (const char* user = EnvValue("HOME"))
+    return std::filesystem::path(user) / ".local" / "share" / "gleanory";
+  throw std::invalid_argument(
+      "no folder for the category database: set GLEANORY_HOME, XDG_DATA_HOME or HOME");
+}
+
 SiteConfig SiteConfig::FromEnvironment() {
   SiteConfig config;
   if (const char* v = EnvValue("GLEANORY_MAIN_HOST")) {
@@ -70,8 +83,7 @@ SiteConfig SiteConfig::FromEnvironment() {
     const int pause = ParsePause("GLEANORY_PAUSE_MS", v);
     config.resultPagePauseMs = config.questionPagePauseMs = config.directoryPagePauseMs = pause;
   }
-  const char* home = EnvValue("GLEANORY_HOME");
-  config.home = home != nullptr ? std::filesystem::path(home) : ProgramFolder();
+  config.home = DataHome(ProgramFolder());
   return config;
 }
 

@@ -18,6 +18,13 @@ sqlite::Connection OpenExisting(const std::filesystem::path& path,
                      " does not exist; run `gleanory init-db` to create it");
   sqlite::Connection connection(path, SQLITE_OPEN_READWRITE, busyTimeout);
   CheckCategorySchema(connection);
+  // Write-ahead log with commits that are not synced to disk one by one:
+  // the seen-question register gets a row per question, and a sync per row
+  // would cost more than the rest of the question's work. The register is
+  // emptied at every run start, so losing its last rows to a power cut
+  // costs nothing; in WAL mode such a cut never corrupts the file. The
+  // category import syncs its own commit (ReplaceSubCategories).
+  connection.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
   return connection;
 }
 
@@ -133,6 +140,9 @@ std::optional<int> CategoryDatabase::FindTopLevelId(std::string_view name) {
 }
 
 void CategoryDatabase::ReplaceSubCategories(const std::vector<SubCategoryRow>& rows) {
+  // The rebuilt category table is synced to disk when it is committed. On
+  // failure the connection keeps syncing every commit: safe, only slower.
+  connection_.Execute("PRAGMA synchronous=FULL");
   sqlite::Transaction transaction(connection_);
   connection_.Execute("DELETE FROM T02_Category2");
   auto insert = connection_.Prepare(
@@ -147,6 +157,7 @@ void CategoryDatabase::ReplaceSubCategories(const std::vector<SubCategoryRow>& r
     insert.Run();
   }
   transaction.Commit();
+  connection_.Execute("PRAGMA synchronous=NORMAL");
 }
 
 }  // namespace gleanory

@@ -178,7 +178,9 @@ void SettingsFile::WriteString(std::string_view section, std::string_view key,
   const std::string keyLine = std::string(key) + "=" + std::string(value);
   const auto range = FindSection(lines, section);
   if (!range) {
-    lines.push_back("[" + std::string(section) + "]");
+    std::string header = "[";  // appended, not "[" + ...: see QuotedPath
+    header.append(section).append("]");
+    lines.push_back(std::move(header));
     lines.push_back(keyLine);
   } else if (const auto index = FindKey(lines, *range, key)) {
     lines[*index] = keyLine;

@@ -13,9 +13,16 @@ class StoreError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A file name as error messages show it: in double quotes.
+// A file name as error messages show it: in double quotes. Built by
+// appending: GCC 12 at -O3 warns falsely (-Wrestrict) about the insertion
+// that `"\"" + path.string()` makes at the front of the temporary string.
 inline std::string QuotedPath(const std::filesystem::path& path) {
-  return "\"" + path.string() + "\"";
+  std::string quoted;
+  quoted.reserve(path.native().size() + 2);
+  quoted += '"';
+  quoted += path.native();
+  quoted += '"';
+  return quoted;
 }
 
 }  // namespace gleanory

@@ -157,8 +157,10 @@ TEST(SettingsWithoutDatabaseTest, TheWindowSaysSoAndEndsWithoutWritingSettings) 
   auto window = home.OpenWindow(dialogs);
   EXPECT_FALSE(window->DatabaseFound());
   EXPECT_EQ(dialogs.Boxes(),
-            std::vector{test::Info(
-                "DBファイルの設定が正しくありません。\n管理者に確認してください。", "設定エラー")});
+            std::vector{
+                test::Info("DBファイルの設定が正しくありません。\n管理者に確認してください。\n\n" +
+                               home.DatabasePath().string(),
+                           "設定エラー")});
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(std::filesystem::exists(home.SettingsPath()));
 }

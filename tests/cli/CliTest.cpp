@@ -24,6 +24,7 @@
 #include "TestHttpsServer.h"
 #include "harvest/ResultFile.h"
 #include "harvest/SearchQuery.h"
+#include "regex/REVersion.h"
 #include "site/CodePage.h"
 #include "store/CategoryDatabase.h"
 
@@ -71,13 +72,17 @@ class CliTest : public ::testing::Test {
                     {"GLEANORY_PAUSE_MS", "0"}};
   }
 
-  // Starts gleanory with `arguments`; its output goes to files in home.
-  pid_t Start(const std::vector<std::string>& arguments) {
-    std::vector<std::string> args = {GLEANORY_EXE};
+  // Starts gleanory (or the copy `program`) with `arguments`; its output
+  // goes to files in home.
+  pid_t Start(const std::vector<std::string>& arguments,
+              const std::string& program = GLEANORY_EXE) {
+    std::vector<std::string> args = {program};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry)
-      if (!IsSetByTheTest(*entry)) env.emplace_back(*entry);
+      if (!IsSetByTheTest(*entry) &&
+          !environment_.count(std::string(*entry).substr(0, std::string(*entry).find('='))))
+        env.emplace_back(*entry);
     for (const auto& [name, value] : environment_) env.push_back(name + "=" + value);
 
     posix_spawn_file_actions_t actions;
@@ -110,7 +115,10 @@ class CliTest : public ::testing::Test {
     return finished;
   }
 
-  Finished Gleanory(const std::vector<std::string>& arguments) { return Wait(Start(arguments)); }
+  Finished Gleanory(const std::vector<std::string>& arguments,
+                    const std::string& program = GLEANORY_EXE) {
+    return Wait(Start(arguments, program));
+  }
 
   // A category database whose top-level category 1 holds ペット (100) with
   // 猫 (101) and 犬 (202): positions 0, 1, 2.
@@ -194,6 +202,97 @@ TEST_F(CliTest, HarvestWritesEveryValueOfEveryQuestion) {
       EXPECT_EQ(rows[row][field], expected[row][field]) << "row " << row << ", field " << field;
   }
   EXPECT_FALSE(std::filesystem::exists(DownloadFile()));
+  // Both hosts are the test server: the run's four pages share one connection.
+  EXPECT_EQ(server_.ConnectionCount(), 1u);
+}
+
+// With --encoding utf-8 the file holds the characters that code page 932
+// lacks; the default keeps writing code page 932 as before.
+TEST_F(CliTest, Utf8OutputKeepsEveryCharacterOfThePage) {
+  InitDatabase();
+  std::string page = ReadFileBytes(SiteFixture("question-full.html"));
+  const std::string asked = "猫はなぜ箱に入るのですか？";
+  ASSERT_NE(page.find(asked), std::string::npos);
+  page.replace(page.find(asked), asked.size(), "猫😀はなぜ箱〜に入るのですか？");
+  test::WriteFileBytes(home_ / "question.html", page);
+  Route question;
+  question.target = "/qa/question_detail/q111";
+  question.file = home_ / "question.html";
+  server_.SetRoutes({Page("/search", "search-two.html"), question});
+  const std::string tail =
+      "はなぜ箱〜に入るのですか？<br>教えてください & よろしく。<br>[補足]段ボールが好きです。<br>"
+      "https://img.example/cat.jpg";
+
+  const std::string utf8 = (home_.path() / "utf8.csv").string();
+  const Finished run =
+      Gleanory({"harvest", "--keyword", "neko", "--encoding", "utf-8", "--out", utf8});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes(utf8).substr(0, 3), "\xEF\xBB\xBF");
+  const Rows rows = test::ReadCsvWithPython(utf8, true);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0][1], "質問内容");
+  ASSERT_EQ(rows[1].size(), 14u);
+  EXPECT_EQ(rows[1][0], "q111");
+  EXPECT_EQ(rows[1][1], "猫😀" + tail);
+  EXPECT_EQ(rows[1][8], "ねこ好きさん");
+
+  const Finished cp932 =
+      Gleanory({"harvest", "--keyword", "neko", "--encoding", "cp932", "--out", Csv()});
+  ASSERT_EQ(cp932.exitCode, 0) << cp932.err;
+  const Rows ansiRows = ReadCsvRows(Csv());
+  ASSERT_EQ(ansiRows.size(), 3u);
+  std::string lookAlike = tail;
+  lookAlike.replace(lookAlike.find("〜"), std::string("〜").size(), "～");
+  EXPECT_EQ(ansiRows[1][1], "猫?" + lookAlike);
+}
+
+// A program without GLEANORY_HOME keeps its data beside it when db/ is
+// there, and in the user's data folder otherwise.
+TEST_F(CliTest, TheDataFolderIsBesideTheProgramOrTheUsersOwn) {
+  const std::filesystem::path bin = home_ / "bin";
+  std::filesystem::create_directories(bin);
+  std::filesystem::copy_file(GLEANORY_EXE, bin / "gleanory");
+  const std::string program = (bin / "gleanory").string();
+  environment_.erase("GLEANORY_HOME");
+  environment_["HOME"] = (home_ / "user").string();
+  environment_["XDG_DATA_HOME"] = (home_ / "data").string();
+
+  const std::filesystem::path shared = home_ / "data" / "gleanory" / "db" / "qvd_data.db";
+  const Finished missing = Gleanory({"categories"}, program);
+  EXPECT_EQ(missing.exitCode, 3);
+  EXPECT_NE(missing.err.find(shared.string()), std::string::npos) << missing.err;
+  const Finished created = Gleanory({"init-db"}, program);
+  EXPECT_EQ(created.exitCode, 0) << created.err;
+  EXPECT_NE(created.err.find(shared.string()), std::string::npos) << created.err;
+  EXPECT_TRUE(std::filesystem::exists(shared));
+  EXPECT_EQ(Gleanory({"categories"}, program).exitCode, 0);
+
+  environment_["XDG_DATA_HOME"] = "";  // empty counts as unset
+  const std::filesystem::path user = home_ / "user" / ".local" / "share" / "gleanory" / "db";
+  EXPECT_EQ(Gleanory({"init-db"}, program).exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(user / "qvd_data.db"));
+
+  std::filesystem::create_directories(bin / "db");  // a portable copy
+  const Finished portable = Gleanory({"categories"}, program);
+  EXPECT_EQ(portable.exitCode, 3);
+  EXPECT_NE(portable.err.find((bin / "db" / "qvd_data.db").string()), std::string::npos)
+      << portable.err;
+  EXPECT_EQ(Gleanory({"init-db"}, program).exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(bin / "db" / "qvd_data.db"));
+}
+
+TEST_F(CliTest, VersionAndHelp) {
+  for (const char* option : {"--version", "-V"}) {
+    const Finished version = Gleanory({option});
+    EXPECT_EQ(version.exitCode, 0) << option;
+    EXPECT_EQ(version.out, "gleanory " GLEANORY_VERSION "\npattern engine " +
+                               std::string(kRegexEngineVersion) + "\n");
+  }
+  const Finished help = Gleanory({"help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out, Gleanory({"--help"}).out);
+  EXPECT_NE(help.out.find("--encoding cp932|utf-8"), std::string::npos);
+  EXPECT_EQ(Gleanory({"--version", "x"}).exitCode, 3);
 }
 
 TEST_F(CliTest, TheConditionsReachTheSearchAddress) {
@@ -282,6 +381,7 @@ TEST_F(CliTest, ErrorsExitWithThreeAndSayWhatToDo) {
       {{"harvest", "--keyword", "neko", "--out", busy.string()}, "使用中"},
       {{"harvest", "--keyword", "neko", "--out", home_.path().string() + "/no/such/folder/x.csv"},
        "cannot create the result file"},
+      {{"harvest", "--keyword", "neko", "--out", out, "--encoding", "sjis"}, "--encoding"},
       {{"init-db"}, "--force"},
       {{"frobnicate"}, "unknown command"},
   };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HarvestTestSupport.h"
+#include "site/CodePage.h"
 #include "site/Download.h"
 
 namespace gleanory {
@@ -92,6 +93,13 @@ TEST(AssemblePageTextTest, TheLastLineIsNeverTakenAndEveryBodyStartAddsABlock) {
   // A UTF-8 byte that would lead a double-byte character does not hide the marker.
   EXPECT_EQ(AssemblePageText({"<div title=ぁid=\"root\">", "x"}),
             Cp932("<div title=ぁid=\"root\">"));
+}
+
+TEST(AssemblePageTextTest, ForAUtf8FileTheLinesAreCarried) {
+  const std::vector<std::string> lines = {"<div id=\"root\">", "<p>猫😀〜</p>", "end"};
+  EXPECT_EQ(AssemblePageText(lines, ResultEncoding::kUtf8),
+            "<div id=\"root\">[BR]" + UTF8ToCarriedAnsi("<p>猫😀〜</p>"));
+  EXPECT_EQ(AssemblePageText(lines), "<div id=\"root\">[BR]" + Cp932("<p>猫?〜</p>"));
 }
 
 TEST(QuestionPageAddressTest, JoinsHostPathAndKey) {

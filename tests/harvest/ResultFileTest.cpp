@@ -132,6 +132,34 @@ TEST(ResultFileTest, AFullDiskIsReported) {
   EXPECT_THROW(large.AppendResultRecord(record), std::runtime_error);
 }
 
+// A UTF-8 file: byte-order mark, the same header, quoting and line ends,
+// and every character of the page.
+TEST(ResultFileTest, Utf8FileKeepsEveryCharacterBehindAByteOrderMark) {
+  QuestionRecord record = SampleRecord();
+  record[1] = UTF8ToCarriedAnsi("猫😀〜, \"箱\" &quot;");
+  test::TempDir dir;
+  const auto path = dir / "result.csv";
+  ResultFile file;
+  ASSERT_TRUE(file.Open(path, ResultEncoding::kUtf8));
+  EXPECT_EQ(file.Encoding(), ResultEncoding::kUtf8);
+  file.WriteHeader();
+  file.AppendResultRecord(record);
+  file.Close();
+
+  const std::string bytes = test::ReadFileBytes(path);
+  EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(bytes.substr(3, bytes.find("\r\n") - 3), AnsiToUTF8(kResultHeader));
+  EXPECT_EQ(bytes.substr(bytes.find("\r\n") + 2),
+            "\"v1\",\"猫😀〜, \"\"箱\"\" ”\",\"v3\",\"v4\",\"v5\",\"v6\",\"v7\",\"v8\",\"v9\","
+            "\"v10\",\"v11\",\"v12\",\"v13\",\r\n");
+  const auto rows = test::ReadCsvWithPython(path, true);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0],
+            std::vector<std::string>(std::begin(kColumnNamesUtf8), std::end(kColumnNamesUtf8)));
+  ASSERT_EQ(rows[1].size(), 14u);
+  EXPECT_EQ(rows[1][1], "猫😀〜, \"箱\" ”");
+}
+
 TEST(ResultFileTest, CsvReaderSeesThirteenValuesPerRecord) {
   QuestionRecord tricky = SampleRecord();
   tricky[1] = "one, two,three";

@@ -84,6 +84,31 @@ TEST(CodePageTest, UTF16ToAnsiSubstitutesMissingCharacters) {
   EXPECT_EQ(UTF16ToAnsi(u"\u301C"), "\x81\x60");
 }
 
+// Carried text gives back every character; what code page 932 holds
+// exactly keeps its ordinary bytes.
+TEST(CodePageTest, CarriedTextKeepsEveryCharacter) {
+  const std::string texts[] = {
+      "",
+      "plain <a href=\"x\">~\\</a>",
+      "閲覧 ～∥－― ①ⅰ纊",
+      "a😀b〜c‖−—",  // outside the BMP; look-alikes only in code page 932
+      "¢£¬¥©é",
+      "e\xCC\x81 か\xE3\x82\x99",              // combining marks stay apart
+      "\xEE\x80\x80\xEE\x83\xBF\xEE\x82\x80",  // U+E000, U+E0FF, U+E080: the carrier's range
+      "\xEE\x84\x80",                          // U+E100, next to it
+      "\xF4\x8F\xBF\xBF",                      // U+10FFFF
+      "a\x1A\x1C\x7F"
+      "b",
+  };
+  for (const std::string& text : texts)
+    EXPECT_EQ(CarriedAnsiToUTF8(UTF8ToCarriedAnsi(text)), text) << text;
+  EXPECT_EQ(UTF8ToCarriedAnsi("閲覧 ～①"), UTF8ToAnsi("閲覧 ～①"));
+  EXPECT_EQ(AnsiToUTF16(UTF8ToCarriedAnsi("x😀")), u"x\uE000\uE087\uE0EC\uE080");
+  EXPECT_EQ(CarriedAnsiToUTF8(UTF8ToCarriedAnsi("\xE3\x81")), "\xEF\xBF\xBD");  // cut off: U+FFFD
+  // A mark without its three digits is an ordinary character.
+  EXPECT_EQ(CarriedAnsiToUTF8("x\xF0\x40\xF0\xC1y"), "x\xEE\x80\x80\xEE\x82\x80y");
+}
+
 TEST(CodePageTest, WorksOnSeveralThreads) {
   std::string results[2];
   std::thread workers[2];

@@ -186,6 +186,44 @@ TEST_F(DownloadTest, StillTransfersWhenTheFileCannotBeCreated) {
   EXPECT_EQ(server.Requests().size(), 2u);
 }
 
+// One downloader for a run of pages: one connection for them all, and each
+// download keeps the outcome that a download of its own would have.
+TEST_F(DownloadTest, AKeptAliveDownloaderReusesItsConnectionAndKeepsEveryOutcome) {
+  server.SetRoutes({{.target = "/a", .body = "first"},
+                    {.target = "/b", .body = "second"},
+                    {.target = "/missing", .status = 404, .body = "not here"},
+                    {.target = "/long", .body = "too long!"},
+                    {.target = "/cut", .body = Pieces("abc"), .cutAfterBytes = 500}});
+  options.maxBodyBytes = 8;
+  PageDownloader downloader(options);
+  EXPECT_TRUE(downloader.Download(server.Url("/a"), page));
+  EXPECT_EQ(ReadFileBytes(page), "first");
+  EXPECT_TRUE(downloader.Download(server.Url("/missing"), page));
+  EXPECT_EQ(ReadFileBytes(page), "not here");
+  EXPECT_TRUE(downloader.Download(server.Url("/b"), page));
+  EXPECT_EQ(ReadFileBytes(page), "second");
+  EXPECT_EQ(server.ConnectionCount(), 1u);
+
+  // A body over the cap, then one cut short (the server closes that
+  // connection): no page is left, and the next download still succeeds.
+  EXPECT_FALSE(downloader.Download(server.Url("/long"), page));
+  EXPECT_FALSE(std::filesystem::exists(page));
+  options.maxBodyBytes = 1000;
+  PageDownloader second(options);
+  EXPECT_TRUE(second.Download(server.Url("/a"), page));
+  test::WriteFileBytes(page, "earlier page");
+  EXPECT_FALSE(second.Download(server.Url("/cut"), page));
+  EXPECT_FALSE(std::filesystem::exists(page));
+  EXPECT_TRUE(second.Download(server.Url("/b"), page));
+  EXPECT_EQ(ReadFileBytes(page), "second");
+
+  // A server that is gone: the download fails and leaves no page.
+  const std::string closed = "https://127.0.0.1:" + std::to_string(test::ClosedLocalPort()) + "/a";
+  test::WriteFileBytes(page, "earlier page");
+  EXPECT_FALSE(second.Download(closed, page));
+  EXPECT_FALSE(std::filesystem::exists(page));
+}
+
 // The route table of the test server, as later tests of the site pages use it.
 TEST_F(DownloadTest, ServerPicksRoutesByTargetThenPathThenPrefix) {
   test::TempDir fixtures;

@@ -33,7 +33,7 @@ TEST_F(SiteConfigTest, Defaults) {
   EXPECT_EQ(config.resultPagePauseMs, 500);
   EXPECT_EQ(config.questionPagePauseMs, 800);
   EXPECT_EQ(config.directoryPagePauseMs, 300);
-  EXPECT_EQ(config.home, ProgramFolder());
+  EXPECT_EQ(config.home, DataHome(ProgramFolder()));
 }
 
 TEST_F(SiteConfigTest, ProgramFolderHoldsTheTestProgram) {
@@ -46,7 +46,38 @@ TEST_F(SiteConfigTest, EmptyValuesCountAsUnset) {
   const SiteConfig config = SiteConfig::FromEnvironment();
   EXPECT_EQ(config.mainHost, "pondio.vexlo.co.jp");
   EXPECT_EQ(config.resultPagePauseMs, 500);
-  EXPECT_EQ(config.home, ProgramFolder());
+  EXPECT_EQ(config.home, DataHome(ProgramFolder()));
+}
+
+// Where db/ lives: GLEANORY_HOME first, then db/ beside the program, then
+// the user's data folder.
+TEST_F(SiteConfigTest, DataHomeFollowsTheVariablesAndTheProgramFolder) {
+  test::TempDir dir;
+  const std::filesystem::path program = dir / "bin";
+  std::filesystem::create_directories(program);
+  env.Set("HOME", (dir / "user").string());
+  env.Unset("XDG_DATA_HOME");
+  EXPECT_EQ(DataHome(program), dir / "user" / ".local" / "share" / "gleanory");
+  env.Set("XDG_DATA_HOME", "relative/data");  // not absolute: ignored
+  EXPECT_EQ(DataHome(program), dir / "user" / ".local" / "share" / "gleanory");
+  env.Set("XDG_DATA_HOME", (dir / "data").string());
+  EXPECT_EQ(DataHome(program), dir / "data" / "gleanory");
+
+  std::filesystem::create_directories(program / "db");  // a portable copy
+  EXPECT_EQ(DataHome(program), program);
+
+  env.Set("GLEANORY_HOME", (dir / "elsewhere").string());
+  EXPECT_EQ(DataHome(program), dir / "elsewhere");
+  EXPECT_EQ(SiteConfig::FromEnvironment().home, dir / "elsewhere");
+}
+
+TEST_F(SiteConfigTest, DataHomeWithoutAnyUserFolderIsAnError) {
+  test::TempDir dir;
+  env.Unset("HOME");
+  env.Unset("XDG_DATA_HOME");
+  EXPECT_THROW(DataHome(dir.path()), std::invalid_argument);
+  std::filesystem::create_directories(dir / "db");
+  EXPECT_EQ(DataHome(dir.path()), dir.path());
 }
 
 TEST_F(SiteConfigTest, ReadsEveryVariable) {

@@ -125,6 +125,20 @@ TEST_F(CategoryDatabaseTest, SeenQuestionRegisterAnswersAndRegisters) {
   EXPECT_TRUE(database.IsQuestionSeen("123"));
 }
 
+// The register gets a row per question; its commits go to a write-ahead log
+// that other connections read at once.
+TEST_F(CategoryDatabaseTest, TheFileIsKeptInWriteAheadLogMode) {
+  CategoryDatabase database(path_);
+  database.AddSeenQuestion("1");
+  auto raw = RawConnection(path_);
+  auto mode = raw.Prepare("PRAGMA journal_mode");
+  ASSERT_TRUE(mode.Step());
+  EXPECT_EQ(mode.ColumnText(0), "wal");
+  auto rows = raw.Prepare("SELECT count(*) FROM T00_DATA");
+  ASSERT_TRUE(rows.Step());
+  EXPECT_EQ(rows.ColumnInt(0), 1);
+}
+
 TEST_F(CategoryDatabaseTest, KeysWithApostrophesKeepTheirTextAndCannotChangeAStatement) {
   CategoryDatabase database(path_);
   database.AddSeenQuestion("1");

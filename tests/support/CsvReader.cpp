@@ -16,10 +16,11 @@ std::string FromHex(const std::string& hex) {
 
 }  // namespace
 
-std::vector<std::vector<std::string>> ReadCsvWithPython(const std::filesystem::path& path) {
+std::vector<std::vector<std::string>> ReadCsvWithPython(const std::filesystem::path& path,
+                                                        bool utf8) {
   const std::string script = std::string(GLEANORY_TEST_SUPPORT_DIR) + "/read_csv.py";
-  const std::string command =
-      std::string(GLEANORY_PYTHON) + " '" + script + "' '" + path.string() + "'";
+  const std::string command = std::string(GLEANORY_PYTHON) + " '" + script + "' '" + path.string() +
+                              "'" + (utf8 ? " utf-8-sig" : "");
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
     ADD_FAILURE() << "cannot run " << command;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -260,6 +261,11 @@ std::vector<LoggedRequest> TestHttpsServer::Requests() const {
     }
   }
   return requests;
+}
+
+std::size_t TestHttpsServer::ConnectionCount() const {
+  const std::string log = ReadFileBytes(dir_ / "requests.log.connections");
+  return static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n'));
 }
 
 int ClosedLocalPort() {

@@ -65,6 +65,9 @@ class TestHttpsServer {
 
   // Every request received so far, oldest first.
   std::vector<LoggedRequest> Requests() const;
+  // How many connections have been opened to the server so far (TLS
+  // handshake completed).
+  std::size_t ConnectionCount() const;
 
  private:
   void Stop();

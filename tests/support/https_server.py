@@ -57,6 +57,11 @@ Request log
 Before answering, the server appends every request to LOG exactly as it was
 received: the request line and each header line, without their CR LF, then
 an empty line.
+
+Connection log
+--------------
+For every connection whose TLS handshake succeeds, the server appends one
+line to LOG.connections: the client's port.
 """
 
 import argparse
@@ -124,6 +129,11 @@ def route_body(route, rest, base):
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # TCP_NODELAY, as web servers set it: the head and the body go out in
+    # separate writes, and with Nagle's algorithm the body's last segment
+    # would wait for the client's delayed acknowledgement of the head (some
+    # 40 ms) on every kept-alive request after the first.
+    disable_nagle_algorithm = True
 
     def setup(self):
         super().setup()
@@ -198,6 +208,8 @@ class Server(ThreadingHTTPServer):
             request = self.context.wrap_socket(request, server_side=True)
         except (ssl.SSLError, OSError):
             return
+        with self.log_lock, open(self.log_path + ".connections", "a") as log:
+            log.write(f"{client_address[1]}\n")
         super().finish_request(request, client_address)
 
     def handle_error(self, request, client_address):
