@@ -85,11 +85,12 @@ TRECode* TREParser::Group(int number, const std::u16string& name, TREOptions opt
 }
 
 TRECode* TREParser::Assertion(TREOperator op) {
+  const int start = FToken.Start;
   TRECode* body = Parenthesised(FToken.Options);
   // Look-behind tries the body at a few fixed distances before the
   // position, so the body must have a fixed length in each alternative.
   if ((op == opBehindMatch || op == opBehindNoMatch) && HasRepetition(body))
-    Error(sBehindMatchNotVariableLength);
+    RERaiseCompileError(FOwner.FExpression, sBehindMatchNotVariableLength, start, FToken.Start);
   NextToken();
   return NewBin(op, body, nullptr);
 }
