@@ -32,9 +32,11 @@ const TRECode* ProbeFrom(const TRENFAState* t) {
       case nkChar:
       case nkNormal:
       case nkPlus:
-        return t->Code;
+        // An item that reads the captures may see them change before the
+        // transition is taken (a group closing first).
+        return t->Code->DependsOnCaptures() ? nullptr : t->Code;
       case nkBound:
-        return t->Min > 0 ? t->Code : nullptr;
+        return t->Min > 0 && !t->Code->DependsOnCaptures() ? t->Code : nullptr;
       case nkEmpty:
       case nkGroupBegin:
       case nkGroupEnd:

@@ -57,6 +57,8 @@ TEST(RegexExtended, BackReferences) {
       {"(a+)b\\1", "aaabaa", "2:aabaa"},
       {"(ab)\\1+", "ababababx", "1:abababab"},
       {"(a)\\1{2}", "aaaa", "1:aaa"},
+      // The reference is tried only once the group has closed.
+      {"(c[ab]?\?)\\1", "cbaccb", "4:cc"},
       // A group that has not taken part matches nothing, not the empty text.
       {"(a)?b\\1", "b ab", ""},
       {"(a)\\2(b)", "ab aab", ""},

@@ -77,6 +77,7 @@ TEST(RegexPcreOracle, ExtendedSyntaxAgreesWithPcre2) {
       {"(a+)b\\1", "aaabaa"},
       {"(ab)\\1+", "ababababx"},
       {"(a)?b\\1", "b ab"},
+      {"(c[ab]?\?)\\1", "cbaccb"},
       {"(a)\\2(b)", "ab aab"},
       {"(a)(?i)\\1", "aA"},
       {"(?:(a)|b)\\1", "bb aa"},
