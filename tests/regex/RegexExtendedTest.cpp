@@ -197,6 +197,17 @@ TEST(RegexExtended, BranchResetSharesNumbersAcrossAlternatives) {
   EXPECT_EQ(FirstMatchGroups("(?|(?<n>a)|(b))\\k<n>", "bb"), "bb|b");
 }
 
+TEST(RegexExtended, DeepLookAroundAndLongSubjectsNeedNoCallStack) {
+  std::string nested;
+  for (int i = 0; i < 900; ++i) nested += i % 2 == 0 ? "(?=" : "(?>";
+  nested += "a";
+  nested += std::string(900, ')');
+  EXPECT_EQ(AllMatches(nested + "ab", "xab"), "2:ab");
+  // Every position of a long subject opens and closes a look-behind.
+  const std::string subject(30000, 'a');
+  EXPECT_EQ(AllMatches("(?:(?<=a)a)+$", subject), "2:" + subject.substr(1));
+}
+
 TEST(RegexExtended, CompileErrorsCarryTokenAndPosition) {
   struct ErrorCase {
     const char* pattern;
