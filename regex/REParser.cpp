@@ -172,6 +172,9 @@ TRECode* TREParser::Primary() {
       item = NewBin(opFail, nullptr, nullptr);
       break;
     case tkKeepPattern:
+      // A look-around keeps the position, so a start set inside one could
+      // lie after the match's end.
+      if (FAssertionDepth > 0) Error(sNotRecognized);
       item = NewBin(opKeepPattern, nullptr, nullptr);
       break;
     case tkGlobalPos:

@@ -63,7 +63,8 @@ class TREParser {
   TRELexToken FToken;
   int FNesting = 0;
   int FCaptureDepth = 0;
-  int FGroupDepth = 0;  // parentheses open around the current token
+  int FGroupDepth = 0;      // parentheses open around the current token
+  int FAssertionDepth = 0;  // look-arounds open around the current token
   std::vector<TREReferenceCode*> FReferences;
 };
 

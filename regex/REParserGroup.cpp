@@ -86,7 +86,10 @@ TRECode* TREParser::Group(int number, const std::u16string& name, TREOptions opt
 
 TRECode* TREParser::Assertion(TREOperator op) {
   const int start = FToken.Start;
+  const bool lookAround = op != opNoBackTrack;
+  if (lookAround) ++FAssertionDepth;
   TRECode* body = Parenthesised(FToken.Options);
+  if (lookAround) --FAssertionDepth;
   // Look-behind tries the body at a few fixed distances before the
   // position, so the body must have a fixed length in each alternative.
   if ((op == opBehindMatch || op == opBehindNoMatch) && HasRepetition(body))
