@@ -20,8 +20,12 @@ namespace {
 std::string PcreSpans(const std::u16string& pattern, const std::u16string& subject) {
   int error = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                   PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr);
+  // PCRE2 10.42's start-of-match optimisation misses matches after a
+  // look-ahead holding a possessive repetition ("(?=ac*+)[ab]*?a" on " a "),
+  // so it is turned off.
+  pcre2_code* code =
+      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                    PCRE2_UTF | PCRE2_UCP | PCRE2_NO_START_OPTIMIZE, &error, &offset, nullptr);
   if (code == nullptr) return "compile error";
   pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
   const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
@@ -108,6 +112,8 @@ TEST(RegexPcreOracle, ExtendedSyntaxAgreesWithPcre2) {
       {"(?<n>a)(?:(?<m>x)|\\k<n>)", "aa"},
       {"^(?:(a)|b)*\\1", "abba"},
       {"(?=.*(\\d))\\w+", "ab1"},
+      {"(?=ac*+)[ab]*?a", " a "},
+      {"[ab]+?a+| *b([ab]+?a|c*\\1*\\b)", "ccbcb"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " on " + c.subject);
