@@ -89,6 +89,31 @@ const TRELiteralCode* RequiredLiteral(const TRENFAState* t) {
   return last;
 }
 
+// The literal every match begins with when the entry path starts with
+// zero-width items ("\b", "^", look-around) followed by a literal, or null.
+// A match begins where that literal does, so it can be searched for.
+const TRELiteralCode* LeadAfterZeroWidth(const TRENFAState* t) {
+  for (int steps = 0; t != nullptr && t->Next == nullptr && steps < 64; ++steps) {
+    switch (t->Kind) {
+      case nkChar:
+        return AsLiteral(t->Code);
+      case nkNormal:
+        if (dynamic_cast<const TREZeroWidthCode*>(t->Code) == nullptr) return nullptr;
+        t = t->TransitFirst;
+        break;
+      case nkAheadMatch:
+      case nkAheadNoMatch:
+      case nkBehindMatch:
+      case nkBehindNoMatch:
+        t = t->ExtendFirst->TransitFirst;
+        break;
+      default:
+        return nullptr;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void TREMatchEngine::Prepare() {
@@ -96,7 +121,7 @@ void TREMatchEngine::Prepare() {
   FEntryProbe = FEntry->Next == nullptr ? FEntry->Probe : nullptr;
   FLead = {};
   FRequired = {};
-  if (const TRELiteralCode* lead = AsLiteral(FEntryProbe)) FLead = {lead, LeadUnits(*lead)};
+  if (const TRELiteralCode* lead = LeadAfterZeroWidth(FEntry)) FLead = {lead, LeadUnits(*lead)};
   if (const TRELiteralCode* required = RequiredLiteral(FEntry);
       required != nullptr && required != FLead.Literal) {
     FRequired = {required, LeadUnits(*required)};
