@@ -232,9 +232,11 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
           t = StepLoopEnd(t);
           break;
         case nkSuspend:
+          t = OpenSubMatch(t, p, p, 0);
+          break;
         case nkAheadMatch:
         case nkAheadNoMatch:
-          t = OpenSubMatch(t, p, p, 0);
+          t = StepAhead(t, p);
           break;
         case nkBehindMatch:
         case nkBehindNoMatch:
@@ -433,6 +435,16 @@ const TRENFAState* AfterClose(const TRENFAState* open) {
   return open->ExtendFirst->TransitFirst;
 }
 
+// The item of a look-around body that is one item and nothing else, or
+// null; such a body is tested in place, without a sub-match.
+const TRECode* SingleItemBody(const TRENFAState* open) {
+  const TRENFAState* body = open->TransitFirst;
+  if (body == nullptr || body->Next != nullptr || body->TransitFirst != open->ExtendFirst)
+    return nullptr;
+  if (body->Kind != nkChar && body->Kind != nkNormal) return nullptr;
+  return body->Code->DependsOnCaptures() ? nullptr : body->Code;
+}
+
 }  // namespace
 
 const TRENFAState* TREMatchEngine::OpenSubMatch(const TRENFAState* t, const char16_t* start,
@@ -448,6 +460,14 @@ const TRENFAState* TREMatchEngine::OpenSubMatch(const TRENFAState* t, const char
   return t->TransitFirst;
 }
 
+const TRENFAState* TREMatchEngine::StepAhead(const TRENFAState* t, const char16_t* p) {
+  if (const TRECode* item = SingleItemBody(t)) {
+    int length = 0;
+    return item->IsEqual(p, length) != IsNegative(t) ? AfterClose(t) : nullptr;
+  }
+  return OpenSubMatch(t, p, p, 0);
+}
+
 // The body is tried from as far back as its greatest length reaches (or
 // its only length), then from one character nearer at a time while its
 // least length still fits; it must end exactly at p.
@@ -461,6 +481,11 @@ const TRENFAState* TREMatchEngine::StepBehind(const TRENFAState* t, const char16
     if (q > top && REIsLowSurrogate(*q) && REIsHighSurrogate(q[-1])) --q;
   }
   if (count < t->Min) return IsNegative(t) ? AfterClose(t) : nullptr;
+  if (const TRECode* item = SingleItemBody(t)) {
+    int length = 0;
+    const bool found = item->IsEqual(q, length) && q + length == p;
+    return found != IsNegative(t) ? AfterClose(t) : nullptr;
+  }
   const char16_t* const end = p;
   p = q;
   return OpenSubMatch(t, end, q, count);

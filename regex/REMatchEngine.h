@@ -43,6 +43,7 @@ class TREMatchEngine {
   // SubMatch entry; FFrames holds the stack index of each open one.
   const TRENFAState* OpenSubMatch(const TRENFAState* t, const char16_t* start,
                                   const char16_t* trial, int count);
+  const TRENFAState* StepAhead(const TRENFAState* t, const char16_t* p);
   const TRENFAState* StepBehind(const TRENFAState* t, const char16_t*& p);
   // At the body's closing nkMatchEnd.
   const TRENFAState* CloseSubMatch(const TRENFAState* t, const char16_t*& p);

@@ -43,6 +43,14 @@ const TRECode* ProbeFrom(const TRENFAState* t) {
         t = t->TransitFirst;
         if (t != nullptr && t->Next != nullptr) return nullptr;
         break;
+      case nkAheadMatch:
+      case nkAheadNoMatch:
+      case nkBehindMatch:
+      case nkBehindNoMatch:
+        // A look-around keeps the position: what follows it must match here.
+        t = t->ExtendFirst->TransitFirst;
+        if (t != nullptr && t->Next != nullptr) return nullptr;
+        break;
       default:
         return nullptr;
     }
