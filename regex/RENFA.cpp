@@ -27,21 +27,32 @@ namespace {
 // The item that must match where t is taken, looking through transitions
 // that take no text and have no alternatives.
 const TRECode* ProbeFrom(const TRENFAState* t) {
+  // A zero-width item keeps the position, so the item after it must match
+  // there too; that item is the sharper test, the zero-width one the
+  // fallback.
+  const TRECode* fallback = nullptr;
   for (int steps = 0; t != nullptr && steps < 64; ++steps) {
     switch (t->Kind) {
-      case nkChar:
       case nkNormal:
+        if (dynamic_cast<const TREZeroWidthCode*>(t->Code) != nullptr) {
+          if (fallback == nullptr) fallback = t->Code;
+          t = t->TransitFirst;
+          if (t != nullptr && t->Next != nullptr) return fallback;
+          break;
+        }
+        [[fallthrough]];
+      case nkChar:
       case nkPlus:
         // An item that reads the captures may see them change before the
         // transition is taken (a group closing first).
-        return t->Code->DependsOnCaptures() ? nullptr : t->Code;
+        return t->Code->DependsOnCaptures() ? fallback : t->Code;
       case nkBound:
-        return t->Min > 0 && !t->Code->DependsOnCaptures() ? t->Code : nullptr;
+        return t->Min > 0 && !t->Code->DependsOnCaptures() ? t->Code : fallback;
       case nkEmpty:
       case nkGroupBegin:
       case nkGroupEnd:
         t = t->TransitFirst;
-        if (t != nullptr && t->Next != nullptr) return nullptr;
+        if (t != nullptr && t->Next != nullptr) return fallback;
         break;
       case nkAheadMatch:
       case nkAheadNoMatch:
@@ -49,13 +60,13 @@ const TRECode* ProbeFrom(const TRENFAState* t) {
       case nkBehindNoMatch:
         // A look-around keeps the position: what follows it must match here.
         t = t->ExtendFirst->TransitFirst;
-        if (t != nullptr && t->Next != nullptr) return nullptr;
+        if (t != nullptr && t->Next != nullptr) return fallback;
         break;
       default:
-        return nullptr;
+        return fallback;
     }
   }
-  return nullptr;
+  return fallback;
 }
 
 constexpr int kLengthCap = 1 << 28;
