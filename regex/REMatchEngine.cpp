@@ -232,7 +232,7 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
           t = StepLoopEnd(t);
           break;
         case nkSuspend:
-          t = OpenSubMatch(t, p, p, 0);
+          t = StepAtomic(t, p);
           break;
         case nkAheadMatch:
         case nkAheadNoMatch:
@@ -332,7 +332,8 @@ bool TREMatchEngine::Backtrack(const TRENFAState*& t, const char16_t*& p) {
   return false;
 }
 
-const TRENFAState* TREMatchEngine::StepRepeat(const TRENFAState* t, const char16_t*& p) {
+const TRENFAState* TREMatchEngine::StepRepeat(const TRENFAState* t, const char16_t*& p,
+                                              bool keepChoices) {
   const TRECode* item = t->Code;
   const char16_t* low = p;
   int length = 0;
@@ -352,7 +353,7 @@ const TRENFAState* TREMatchEngine::StepRepeat(const TRENFAState* t, const char16
       item->ExecRepeat(p, true);
       break;
   }
-  if (t->LoopKind != lkPossessive && p > low) {
+  if (keepChoices && t->LoopKind != lkPossessive && p > low) {
     TREBackTrackEntry& entry = FStack.Push();
     entry.Kind = TREEntryKind::Backoff;
     entry.Transition = t;
@@ -458,6 +459,29 @@ const TRENFAState* TREMatchEngine::OpenSubMatch(const TRENFAState* t, const char
   entry.Count = count;
   ++FGeneration;
   return t->TransitFirst;
+}
+
+// An atomic group whose body is one item or one simple repetition takes
+// what that takes, leaving nothing to give back, without a sub-match.
+const TRENFAState* TREMatchEngine::StepAtomic(const TRENFAState* t, const char16_t*& p) {
+  const TRENFAState* body = t->TransitFirst;
+  if (body->Next != nullptr || body->TransitFirst != t->ExtendFirst)
+    return OpenSubMatch(t, p, p, 0);
+  switch (body->Kind) {
+    case nkChar:
+    case nkNormal: {
+      int length = 0;
+      if (!body->Code->IsEqual(p, length)) return nullptr;
+      p += length;
+      return AfterClose(t);
+    }
+    case nkStar:
+    case nkPlus:
+    case nkBound:
+      return StepRepeat(body, p, false) != nullptr ? AfterClose(t) : nullptr;
+    default:
+      return OpenSubMatch(t, p, p, 0);
+  }
 }
 
 const TRENFAState* TREMatchEngine::StepAhead(const TRENFAState* t, const char16_t* p) {

@@ -35,7 +35,8 @@ class TREMatchEngine {
   bool Attempt(const char16_t* q);
   bool Run(const TRENFAState* t, const char16_t* p);
   bool Backtrack(const TRENFAState*& t, const char16_t*& p);
-  const TRENFAState* StepRepeat(const TRENFAState* t, const char16_t*& p);
+  // keepChoices false: leave no way to give repetitions back.
+  const TRENFAState* StepRepeat(const TRENFAState* t, const char16_t*& p, bool keepChoices = true);
   const TRENFAState* StepLoopEntry(const TRENFAState* t);
   const TRENFAState* StepLoopExit(const TRENFAState* t, const char16_t* p);
   const TRENFAState* StepLoopEnd(const TRENFAState* t);
@@ -43,6 +44,7 @@ class TREMatchEngine {
   // SubMatch entry; FFrames holds the stack index of each open one.
   const TRENFAState* OpenSubMatch(const TRENFAState* t, const char16_t* start,
                                   const char16_t* trial, int count);
+  const TRENFAState* StepAtomic(const TRENFAState* t, const char16_t*& p);
   const TRENFAState* StepAhead(const TRENFAState* t, const char16_t* p);
   const TRENFAState* StepBehind(const TRENFAState* t, const char16_t*& p);
   // At the body's closing nkMatchEnd.
