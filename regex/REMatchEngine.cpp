@@ -89,6 +89,31 @@ const TRELiteralCode* RequiredLiteral(const TRENFAState* t) {
   return last;
 }
 
+// The literal every match begins with when the entry path starts with
+// zero-width items ("\b", "^", look-around) followed by a literal, or null.
+// A match begins where that literal does, so it can be searched for.
+const TRELiteralCode* LeadAfterZeroWidth(const TRENFAState* t) {
+  for (int steps = 0; t != nullptr && t->Next == nullptr && steps < 64; ++steps) {
+    switch (t->Kind) {
+      case nkChar:
+        return AsLiteral(t->Code);
+      case nkNormal:
+        if (dynamic_cast<const TREZeroWidthCode*>(t->Code) == nullptr) return nullptr;
+        t = t->TransitFirst;
+        break;
+      case nkAheadMatch:
+      case nkAheadNoMatch:
+      case nkBehindMatch:
+      case nkBehindNoMatch:
+        t = t->ExtendFirst->TransitFirst;
+        break;
+      default:
+        return nullptr;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void TREMatchEngine::Prepare() {
@@ -96,7 +121,7 @@ void TREMatchEngine::Prepare() {
   FEntryProbe = FEntry->Next == nullptr ? FEntry->Probe : nullptr;
   FLead = {};
   FRequired = {};
-  if (const TRELiteralCode* lead = AsLiteral(FEntryProbe)) FLead = {lead, LeadUnits(*lead)};
+  if (const TRELiteralCode* lead = LeadAfterZeroWidth(FEntry)) FLead = {lead, LeadUnits(*lead)};
   if (const TRELiteralCode* required = RequiredLiteral(FEntry);
       required != nullptr && required != FLead.Literal) {
     FRequired = {required, LeadUnits(*required)};
@@ -149,6 +174,7 @@ bool TREMatchEngine::Attempt(const char16_t* q) {
   if (FEntryProbe != nullptr && !FEntryProbe->IsEqual(q, length)) return false;
   FOwner.FGroups.ResetCaptures();
   FStack.Clear();
+  FFrames.clear();
   ++FGeneration;
   TRECapture& whole = *FCaptures[0];
   whole.StartP = q;
@@ -205,6 +231,30 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
         case nkLoopEnd:
           t = StepLoopEnd(t);
           break;
+        case nkSuspend:
+          t = StepAtomic(t, p);
+          break;
+        case nkAheadMatch:
+        case nkAheadNoMatch:
+          t = StepAhead(t, p);
+          break;
+        case nkBehindMatch:
+        case nkBehindNoMatch:
+          t = StepBehind(t, p);
+          break;
+        case nkMatchEnd:
+          t = CloseSubMatch(t, p);
+          break;
+        case nkKeepPattern:
+          // The reported match starts here; backtracking past this point
+          // restores the earlier start.
+          TrailCapture(0);
+          FCaptures[0]->StartPBuf = p;
+          t = t->TransitFirst;
+          break;
+        case nkFail:
+          t = nullptr;
+          break;
         default:
           // The compiler generates no other kind in this engine build.
           throw EQuilRegExpRuntime(REFormatMessage(sNotRecognized, ""));
@@ -218,27 +268,16 @@ bool TREMatchEngine::Backtrack(const TRENFAState*& t, const char16_t*& p) {
   while (!FStack.Empty()) {
     TREBackTrackEntry& entry = FStack.Top();
     switch (entry.Kind) {
-      case TREEntryKind::Capture: {
-        TRECapture& capture = *FCaptures[entry.Index];
-        capture.StartP = entry.P;
-        capture.StartPBuf = entry.Low;
-        capture.EndP = entry.EndP;
-        capture.Success = entry.Success;
-        FCaptureSaved[entry.Index] = 0;
+      case TREEntryKind::Capture:
+      case TREEntryKind::Loop:
+        Restore(entry);
         FStack.Pop();
         break;
-      }
-      case TREEntryKind::Loop: {
-        TRELoopStateItem& loop = (*FOwner.FLoopState)[entry.Index];
-        loop.Count = entry.Count;
-        loop.LastP = entry.P;
-        loop.Barrier = entry.Barrier;
-        FLoopSaved[entry.Index] = 0;
-        FStack.Pop();
-        break;
-      }
       case TREEntryKind::Barrier:
         FStack.Pop();
+        break;
+      case TREEntryKind::SubMatch:
+        if (SubMatchFailed(t, p)) return true;
         break;
       case TREEntryKind::Tried:
         FMemo.Insert(static_cast<std::size_t>(entry.P - FOwner.FTextTopP),
@@ -293,7 +332,8 @@ bool TREMatchEngine::Backtrack(const TRENFAState*& t, const char16_t*& p) {
   return false;
 }
 
-const TRENFAState* TREMatchEngine::StepRepeat(const TRENFAState* t, const char16_t*& p) {
+const TRENFAState* TREMatchEngine::StepRepeat(const TRENFAState* t, const char16_t*& p,
+                                              bool keepChoices) {
   const TRECode* item = t->Code;
   const char16_t* low = p;
   int length = 0;
@@ -313,7 +353,7 @@ const TRENFAState* TREMatchEngine::StepRepeat(const TRENFAState* t, const char16
       item->ExecRepeat(p, true);
       break;
   }
-  if (t->LoopKind != lkPossessive && p > low) {
+  if (keepChoices && t->LoopKind != lkPossessive && p > low) {
     TREBackTrackEntry& entry = FStack.Push();
     entry.Kind = TREEntryKind::Backoff;
     entry.Transition = t;
@@ -379,6 +419,167 @@ const TRENFAState* TREMatchEngine::StepLoopEnd(const TRENFAState* t) {
   TrailLoop(t->LoopIndex);
   ++(*FOwner.FLoopState)[t->LoopIndex].Count;
   return t->TransitFirst;
+}
+
+namespace {
+
+bool IsNegative(const TRENFAState* open) {
+  return open->Kind == nkAheadNoMatch || open->Kind == nkBehindNoMatch;
+}
+
+bool IsBehind(const TRENFAState* open) {
+  return open->Kind == nkBehindMatch || open->Kind == nkBehindNoMatch;
+}
+
+// Where matching goes on after a sub-match opened by open has succeeded.
+const TRENFAState* AfterClose(const TRENFAState* open) {
+  return open->ExtendFirst->TransitFirst;
+}
+
+// The item of a look-around body that is one item and nothing else, or
+// null; such a body is tested in place, without a sub-match.
+const TRECode* SingleItemBody(const TRENFAState* open) {
+  const TRENFAState* body = open->TransitFirst;
+  if (body == nullptr || body->Next != nullptr || body->TransitFirst != open->ExtendFirst)
+    return nullptr;
+  if (body->Kind != nkChar && body->Kind != nkNormal) return nullptr;
+  return body->Code->DependsOnCaptures() ? nullptr : body->Code;
+}
+
+}  // namespace
+
+const TRENFAState* TREMatchEngine::OpenSubMatch(const TRENFAState* t, const char16_t* start,
+                                                const char16_t* trial, int count) {
+  FFrames.push_back(FStack.Size());
+  TREBackTrackEntry& entry = FStack.Push();
+  entry.Kind = TREEntryKind::SubMatch;
+  entry.Transition = t;
+  entry.P = start;
+  entry.Low = trial;
+  entry.Count = count;
+  ++FGeneration;
+  return t->TransitFirst;
+}
+
+// An atomic group whose body is one item or one simple repetition takes
+// what that takes, leaving nothing to give back, without a sub-match.
+const TRENFAState* TREMatchEngine::StepAtomic(const TRENFAState* t, const char16_t*& p) {
+  const TRENFAState* body = t->TransitFirst;
+  if (body->Next != nullptr || body->TransitFirst != t->ExtendFirst)
+    return OpenSubMatch(t, p, p, 0);
+  switch (body->Kind) {
+    case nkChar:
+    case nkNormal: {
+      int length = 0;
+      if (!body->Code->IsEqual(p, length)) return nullptr;
+      p += length;
+      return AfterClose(t);
+    }
+    case nkStar:
+    case nkPlus:
+    case nkBound:
+      return StepRepeat(body, p, false) != nullptr ? AfterClose(t) : nullptr;
+    default:
+      return OpenSubMatch(t, p, p, 0);
+  }
+}
+
+const TRENFAState* TREMatchEngine::StepAhead(const TRENFAState* t, const char16_t* p) {
+  if (const TRECode* item = SingleItemBody(t)) {
+    int length = 0;
+    return item->IsEqual(p, length) != IsNegative(t) ? AfterClose(t) : nullptr;
+  }
+  return OpenSubMatch(t, p, p, 0);
+}
+
+// The body is tried from as far back as its greatest length reaches (or
+// its only length), then from one character nearer at a time while its
+// least length still fits; it must end exactly at p.
+const TRENFAState* TREMatchEngine::StepBehind(const TRENFAState* t, const char16_t*& p) {
+  const int want = t->Min == t->Max ? t->Min : t->Max;
+  const char16_t* const top = FOwner.FSearchTopP;
+  const char16_t* q = p;
+  int count = 0;
+  for (; count < want && q > top; ++count) {
+    --q;
+    if (q > top && REIsLowSurrogate(*q) && REIsHighSurrogate(q[-1])) --q;
+  }
+  if (count < t->Min) return IsNegative(t) ? AfterClose(t) : nullptr;
+  if (const TRECode* item = SingleItemBody(t)) {
+    int length = 0;
+    const bool found = item->IsEqual(q, length) && q + length == p;
+    return found != IsNegative(t) ? AfterClose(t) : nullptr;
+  }
+  const char16_t* const end = p;
+  p = q;
+  return OpenSubMatch(t, end, q, count);
+}
+
+const TRENFAState* TREMatchEngine::CloseSubMatch(const TRENFAState* t, const char16_t*& p) {
+  const int index = FFrames.back();
+  const TREBackTrackEntry& entry = FStack[index];
+  const TRENFAState* open = entry.Transition;
+  const char16_t* const start = entry.P;
+  if (IsBehind(open) && p != start) return nullptr;  // try the body's other ways
+  FFrames.pop_back();
+  if (IsNegative(open)) {
+    Unwind(index);
+    return nullptr;
+  }
+  // Nothing is left to backtrack into the body; what it captured stays,
+  // with the entries that undo it.
+  FStack.Cut(index);
+  ++FGeneration;
+  if (open->Kind != nkSuspend) p = start;
+  return t->TransitFirst;
+}
+
+bool TREMatchEngine::SubMatchFailed(const TRENFAState*& t, const char16_t*& p) {
+  TREBackTrackEntry& entry = FStack.Top();
+  const TRENFAState* open = entry.Transition;
+  if (IsBehind(open) && entry.Count > open->Min) {
+    const char16_t* q = entry.Low;
+    q += (REIsHighSurrogate(*q) && q + 1 < entry.P && REIsLowSurrogate(q[1])) ? 2 : 1;
+    entry.Low = q;
+    --entry.Count;
+    ++FGeneration;
+    t = open->TransitFirst;
+    p = q;
+    return true;
+  }
+  const char16_t* const start = entry.P;
+  FStack.Pop();
+  FFrames.pop_back();
+  if (!IsNegative(open)) return false;
+  ++FGeneration;
+  t = AfterClose(open);
+  p = start;
+  return true;
+}
+
+void TREMatchEngine::Unwind(int index) {
+  while (FStack.Size() > index) {
+    Restore(FStack.Top());
+    FStack.Pop();
+  }
+  ++FGeneration;
+}
+
+void TREMatchEngine::Restore(const TREBackTrackEntry& entry) {
+  if (entry.Kind == TREEntryKind::Capture) {
+    TRECapture& capture = *FCaptures[entry.Index];
+    capture.StartP = entry.P;
+    capture.StartPBuf = entry.Low;
+    capture.EndP = entry.EndP;
+    capture.Success = entry.Success;
+    FCaptureSaved[entry.Index] = 0;
+  } else if (entry.Kind == TREEntryKind::Loop) {
+    TRELoopStateItem& loop = (*FOwner.FLoopState)[entry.Index];
+    loop.Count = entry.Count;
+    loop.LastP = entry.P;
+    loop.Barrier = entry.Barrier;
+    FLoopSaved[entry.Index] = 0;
+  }
 }
 
 void TREMatchEngine::GroupBegin(int group, const char16_t* p) {
