@@ -52,6 +52,10 @@ class TGroup {
   TRECaptureCollection& Captures() { return FCaptures; }
   const TRECaptureCollection& Captures() const { return FCaptures; }
   void SetSubExpressionEnd(int end) { FSubExpressionEnd = end; }
+  // Another group of the same name that a lookup by name moves on to when
+  // this one has not taken part (the next alternative), or -1.
+  int GetLink() const { return FLink; }
+  void SetLink(int link) { FLink = link; }
 
  private:
   TQuilRegExp* FOwner;
@@ -59,6 +63,7 @@ class TGroup {
   TRECaptureCollection FCaptures;
   int FSubExpressionStart;  // pattern index after the "("
   int FSubExpressionEnd;    // pattern index of the ")"
+  int FLink = -1;
 };
 
 class TGroupCollection {
@@ -69,24 +74,38 @@ class TGroupCollection {
   TGroupCollection& operator=(const TGroupCollection&) = delete;
 
   TGroup& GetItems(int index);
+  // The first group registered under name, or, while that group has not
+  // taken part, the group it links to; raises EQuilRegExpRuntime when the
+  // name does not exist.
   TGroup& GetNames(const std::u16string& name);
   int Count() const;
 
   // Adds a group (its number is the count before the call); a non-empty name
   // is entered in the name table.
   int Add(const std::u16string& name, int subExpressionStart);
+  // Enters name for an existing group unless the name is registered already
+  // (a group number shared by the alternatives of a branch reset).
+  void AddName(const std::u16string& name, int index);
   // Drops every group but group 0.
   void CutToWholeMatch();
   // The first group registered under name, or -1.
   int IndexOfName(const std::u16string& name) const;
   // The first group of that name whose capture took part, or -1.
   int IndexOfMatchedName(const std::u16string& name) const;
+  // Every group registered under name, in registration order.
+  std::vector<int> EnumIndexOfName(const std::u16string& name) const;
+  // Is name registered for more than one group?
+  bool IsDuplicateGroupName(const std::u16string& name) const;
+  // From group index, the links followed while the group has not taken part.
+  int FollowLinks(int index) const;
   // Every group capture back to one empty capture.
   void ResetCaptures();
 
  private:
   TQuilRegExp* FOwner;
   std::vector<std::unique_ptr<TGroup>> FItems;
+  void AddToNameTable(const std::u16string& name, int index);
+
   std::array<TREHashItem*, kREHashBuckets> FBuckets{};
   std::vector<std::unique_ptr<TREHashItem>> FHashItems;
 };

@@ -18,6 +18,10 @@ enum class TREEntryKind : std::uint8_t {
   Capture,     // restores a group's capture
   Loop,        // restores a loop's iteration state
   Tried,       // everything after restarting Transition at P has failed
+  // An open atomic group or look-around (Transition opens it): P is where
+  // it began (look-behind: where its body must end), Low where the current
+  // look-behind trial began and Count the characters from Low to P.
+  SubMatch,
 };
 
 struct TREBackTrackEntry {
@@ -28,7 +32,7 @@ struct TREBackTrackEntry {
   const char16_t* P = nullptr;     // also Capture.StartP, Loop.LastP
   const char16_t* Low = nullptr;   // Backoff: lowest end; Capture: StartPBuf
   const char16_t* EndP = nullptr;  // Capture
-  int Count = 0;                   // Loop
+  int Count = 0;                   // Loop, SubMatch
   int Barrier = 0;                 // Loop
 };
 
@@ -38,6 +42,7 @@ class TREBackTrackStack {
   bool Empty() const { return FEntries.empty(); }
   int Size() const { return static_cast<int>(FEntries.size()); }
   TREBackTrackEntry& Top() { return FEntries.back(); }
+  TREBackTrackEntry& operator[](int index) { return FEntries[index]; }
   TREBackTrackEntry& Push() { return FEntries.emplace_back(); }
   void Pop() { FEntries.pop_back(); }
   void Clear() { FEntries.clear(); }

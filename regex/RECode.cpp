@@ -7,6 +7,10 @@ bool TRECode::IsEqual(const char16_t*, int&) const {
   return false;
 }
 
+const char16_t* TRECode::PreviousMatchEnd() const {
+  return FRegExp->FMatchEndP != nullptr ? FRegExp->FMatchEndP : FRegExp->FSearchTopP;
+}
+
 bool TRECode::IsInclude(const TRECode*) const {
   return false;
 }

@@ -36,10 +36,16 @@ class TRECode {
   // The end of the repetition before the one ending at p, for giving back
   // one repetition of a run that began at runStart.
   virtual const char16_t* StepBack(const char16_t* runStart, const char16_t* p) const;
+  // Does the outcome of IsEqual depend on the captures made so far? Such an
+  // item cannot serve as a cheap test of where a transition can start.
+  virtual bool DependsOnCaptures() const { return false; }
 
  protected:
   const char16_t* SearchTop() const { return FRegExp->FSearchTopP; }
   const char16_t* SearchEnd() const { return FRegExp->FSearchEndP; }
+  // Where the previous match ended, or the search start when there was none.
+  const char16_t* PreviousMatchEnd() const;
+  TGroupCollection& Groups() const { return FRegExp->FGroups; }
 
   TQuilRegExp* FRegExp;
 };

@@ -54,10 +54,16 @@ TGroup& TGroupCollection::GetItems(int index) {
 }
 
 TGroup& TGroupCollection::GetNames(const std::u16string& name) {
-  const int index = IndexOfMatchedName(name);
-  const int first = index >= 0 ? index : IndexOfName(name);
+  const int first = IndexOfName(name);
   if (first < 0) throw EQuilRegExpRuntime(REFormatMessage(sMissingGroupName, REToUtf8(name)));
-  return *FItems[first];
+  return *FItems[FollowLinks(first)];
+}
+
+int TGroupCollection::FollowLinks(int index) const {
+  // Links only lead to later groups, so the walk ends.
+  while (!FItems[index]->GetSuccess() && FItems[index]->GetLink() >= 0)
+    index = FItems[index]->GetLink();
+  return index;
 }
 
 int TGroupCollection::Count() const {
@@ -67,16 +73,23 @@ int TGroupCollection::Count() const {
 int TGroupCollection::Add(const std::u16string& name, int subExpressionStart) {
   const int index = Count();
   FItems.push_back(std::make_unique<TGroup>(FOwner, name, subExpressionStart));
-  if (!name.empty()) {
-    auto item = std::make_unique<TREHashItem>();
-    item->Name = name;
-    item->GroupIndex = index;
-    TREHashItem** link = &FBuckets[REHashName(name)];
-    while (*link != nullptr) link = &(*link)->Next;
-    *link = item.get();
-    FHashItems.push_back(std::move(item));
-  }
+  if (!name.empty()) AddToNameTable(name, index);
   return index;
+}
+
+void TGroupCollection::AddName(const std::u16string& name, int index) {
+  if (name.empty() || IndexOfName(name) >= 0) return;
+  AddToNameTable(name, index);
+}
+
+void TGroupCollection::AddToNameTable(const std::u16string& name, int index) {
+  auto item = std::make_unique<TREHashItem>();
+  item->Name = name;
+  item->GroupIndex = index;
+  TREHashItem** link = &FBuckets[REHashName(name)];
+  while (*link != nullptr) link = &(*link)->Next;
+  *link = item.get();
+  FHashItems.push_back(std::move(item));
 }
 
 void TGroupCollection::CutToWholeMatch() {
@@ -98,6 +111,18 @@ int TGroupCollection::IndexOfMatchedName(const std::u16string& name) const {
     if (item->Name == name && FItems[item->GroupIndex]->GetSuccess()) return item->GroupIndex;
   }
   return -1;
+}
+
+std::vector<int> TGroupCollection::EnumIndexOfName(const std::u16string& name) const {
+  std::vector<int> indexes;
+  for (const TREHashItem* item = FBuckets[REHashName(name)]; item != nullptr; item = item->Next) {
+    if (item->Name == name) indexes.push_back(item->GroupIndex);
+  }
+  return indexes;
+}
+
+bool TGroupCollection::IsDuplicateGroupName(const std::u16string& name) const {
+  return EnumIndexOfName(name).size() > 1;
 }
 
 void TGroupCollection::ResetCaptures() {

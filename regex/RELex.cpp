@@ -85,11 +85,52 @@ TRELexToken TRELex::Next() {
     case ctQuote:
       break;
   }
-  if (FState.Options.Contains(roExtended)) {
-    while (!AtEnd() && IsBoundSpace(Peek())) ++FState.P;
-  }
+  SkipNonTokens();
   token.Start = FState.P;
+  if (FState.Context == ctQuote) {
+    // A quoted run ends at "\E" or, without one, at the end of the pattern.
+    if (AtEnd()) {
+      token.Kind = tkEnd;
+      return token;
+    }
+    token.Kind = tkChar;
+    token.Char = ReadCodePoint();
+    return token;
+  }
   return LexNormal(token);
+}
+
+void TRELex::SkipNonTokens() {
+  for (;;) {
+    if (FState.Context == ctQuote) {
+      if (Peek() != '\\' || Peek(1) != 'E' || FState.P + 1 >= Length()) return;
+      FState.P += 2;
+      FState.Context = ctNormal;
+      continue;
+    }
+    if (FState.Options.Contains(roExtended) && !AtEnd() && IsBoundSpace(Peek())) {
+      ++FState.P;
+      continue;
+    }
+    if (FState.P + 1 >= Length()) return;
+    if (Peek() == '\\' && (Peek(1) == 'Q' || Peek(1) == 'E')) {
+      // "\E" outside a quoted run is dropped.
+      if (Peek(1) == 'Q') FState.Context = ctQuote;
+      FState.P += 2;
+      continue;
+    }
+    if (Peek() == '(' && Peek(1) == '?' && Peek(2) == '#' && FState.P + 2 < Length()) {
+      const int start = FState.P;
+      const std::size_t close = FPattern.find(u')', FState.P + 3);
+      if (close == std::u16string::npos) {
+        FState.P = Length();
+        Error(sUnmatchedSmallPar, start);
+      }
+      FState.P = static_cast<int>(close) + 1;
+      continue;
+    }
+    return;
+  }
 }
 
 TRELexToken TRELex::LexNormal(TRELexToken token) {
@@ -158,27 +199,6 @@ TRELexToken TRELex::LexNormal(TRELexToken token) {
       return token;
   }
   ++FState.P;
-  return token;
-}
-
-TRELexToken TRELex::LexGroupOpener(TRELexToken token) {
-  const char16_t next = Peek();
-  if (next == '?' && Peek(1) == ':') {
-    FState.P += 2;
-    token.Kind = tkLPar;
-  } else if (next == '?' && Peek(1) == ')') {
-    FState.P += 2;
-    token.Kind = tkEmpty;
-  } else if (next == '?' || next == '*') {
-    // Extended constructs are not supported by this engine build.
-    FState.P = std::min(FState.P + 2, Length());
-    Error(sNotRecognized, token.Start);
-  } else if (FState.Options.Contains(roNamedGroupOnly)) {
-    token.Kind = tkLPar;
-  } else {
-    token.Kind = tkGroupBegin;
-    ++FState.GroupCount;
-  }
   return token;
 }
 
@@ -380,13 +400,15 @@ TRELexToken TRELex::LexEscape(TRELexToken token) {
     case 'P':
       return LexProperty(token, c == 'P');
     case 'G':
+      token.Kind = tkGlobalPos;
+      return token;
     case 'K':
+      token.Kind = tkKeepPattern;
+      return token;
     case 'g':
     case 'k':
-    case 'Q':
-    case 'E':
+      return LexReference(token, c == 'g');
     case 'N':
-      // References and quoting are not supported by this engine build.
       Error(sNotRecognized, token.Start);
     default:
       break;
@@ -400,7 +422,7 @@ TRELexToken TRELex::LexEscape(TRELexToken token) {
       value = std::min(value * 10 + (Peek() - '0'), kNumberCap);
       ++FState.P;
     }
-    if (value <= 9 || value <= FState.GroupCount + 1) Error(sNotRecognized, token.Start);
+    if (value <= 9 || value <= FState.GroupCount + 1) return NumberReference(token, value);
     FState.P = digitsStart;
     token.Kind = tkChar;
     if (IsOctalDigit(c)) {

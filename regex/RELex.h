@@ -20,6 +20,11 @@ struct TRELexToken {
   TREOptions Options;
   TUnicodeProperty Property = upC;    // tkProperty, tkNEProperty
   TREPosixClassKind Posix = pckNone;  // tkPosixBracket, tkNEPosixBracket
+  // tkGroupBegin: the group's number; tkReference: the group referred to;
+  // tkReferenceRelative: how many groups back.
+  int Number = 0;
+  std::u16string Name;    // tkGroupBegin (empty: unnamed), tkNamedReference
+  TREOptions NewOptions;  // tkOption, tkLParWithOption: the set they make
 };
 
 class TRELex {
@@ -42,6 +47,10 @@ class TRELex {
     FState.Options = FOptionStack.back();
     FOptionStack.pop_back();
   }
+  void SetOptions(TREOptions options) { FState.Options = options; }
+  // Groups opened so far; a branch reset sets it back for each alternative.
+  int GroupCount() const { return FState.GroupCount; }
+  void SetGroupCount(int count) { FState.GroupCount = count; }
   // Raises EQuilRegExpCompile with message, the token starting at
   // tokenStart and the lexer's position.
   [[noreturn]] void Error(std::string_view message, int tokenStart) const;
@@ -54,7 +63,20 @@ class TRELex {
   bool IsPosixClassAhead(int colonAt) const;
 
   TRELexToken LexNormal(TRELexToken token);
+  // Steps over what produces no token: white space in extended mode,
+  // "(?#...)" comments, "\Q" and "\E".
+  void SkipNonTokens();
   TRELexToken LexGroupOpener(TRELexToken token);
+  TRELexToken LexQuestionGroup(TRELexToken token);
+  TRELexToken LexOptions(TRELexToken token);
+  // A group name up to close; the lexer ends after close.
+  std::u16string ReadName(const TRELexToken& token, char16_t close);
+  // Decimal digits up to close (none: no close is read).
+  int ReadGroupNumber(const TRELexToken& token, char16_t close);
+  // "\k" and "\g" after the letter.
+  TRELexToken LexReference(TRELexToken token, bool isG);
+  // A back-reference by number: refused under named groups only.
+  TRELexToken NumberReference(TRELexToken token, int number);
   TRELexToken LexBound(TRELexToken token);
   int ReadBoundNumber(const TRELexToken& token);
   TRELexToken LexEscape(TRELexToken token);

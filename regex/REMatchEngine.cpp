@@ -149,6 +149,7 @@ bool TREMatchEngine::Attempt(const char16_t* q) {
   if (FEntryProbe != nullptr && !FEntryProbe->IsEqual(q, length)) return false;
   FOwner.FGroups.ResetCaptures();
   FStack.Clear();
+  FFrames.clear();
   ++FGeneration;
   TRECapture& whole = *FCaptures[0];
   whole.StartP = q;
@@ -205,6 +206,28 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
         case nkLoopEnd:
           t = StepLoopEnd(t);
           break;
+        case nkSuspend:
+        case nkAheadMatch:
+        case nkAheadNoMatch:
+          t = OpenSubMatch(t, p, p, 0);
+          break;
+        case nkBehindMatch:
+        case nkBehindNoMatch:
+          t = StepBehind(t, p);
+          break;
+        case nkMatchEnd:
+          t = CloseSubMatch(t, p);
+          break;
+        case nkKeepPattern:
+          // The reported match starts here; backtracking past this point
+          // restores the earlier start.
+          TrailCapture(0);
+          FCaptures[0]->StartPBuf = p;
+          t = t->TransitFirst;
+          break;
+        case nkFail:
+          t = nullptr;
+          break;
         default:
           // The compiler generates no other kind in this engine build.
           throw EQuilRegExpRuntime(REFormatMessage(sNotRecognized, ""));
@@ -218,27 +241,16 @@ bool TREMatchEngine::Backtrack(const TRENFAState*& t, const char16_t*& p) {
   while (!FStack.Empty()) {
     TREBackTrackEntry& entry = FStack.Top();
     switch (entry.Kind) {
-      case TREEntryKind::Capture: {
-        TRECapture& capture = *FCaptures[entry.Index];
-        capture.StartP = entry.P;
-        capture.StartPBuf = entry.Low;
-        capture.EndP = entry.EndP;
-        capture.Success = entry.Success;
-        FCaptureSaved[entry.Index] = 0;
+      case TREEntryKind::Capture:
+      case TREEntryKind::Loop:
+        Restore(entry);
         FStack.Pop();
         break;
-      }
-      case TREEntryKind::Loop: {
-        TRELoopStateItem& loop = (*FOwner.FLoopState)[entry.Index];
-        loop.Count = entry.Count;
-        loop.LastP = entry.P;
-        loop.Barrier = entry.Barrier;
-        FLoopSaved[entry.Index] = 0;
-        FStack.Pop();
-        break;
-      }
       case TREEntryKind::Barrier:
         FStack.Pop();
+        break;
+      case TREEntryKind::SubMatch:
+        if (SubMatchFailed(t, p)) return true;
         break;
       case TREEntryKind::Tried:
         FMemo.Insert(static_cast<std::size_t>(entry.P - FOwner.FTextTopP),
@@ -379,6 +391,121 @@ const TRENFAState* TREMatchEngine::StepLoopEnd(const TRENFAState* t) {
   TrailLoop(t->LoopIndex);
   ++(*FOwner.FLoopState)[t->LoopIndex].Count;
   return t->TransitFirst;
+}
+
+namespace {
+
+bool IsNegative(const TRENFAState* open) {
+  return open->Kind == nkAheadNoMatch || open->Kind == nkBehindNoMatch;
+}
+
+bool IsBehind(const TRENFAState* open) {
+  return open->Kind == nkBehindMatch || open->Kind == nkBehindNoMatch;
+}
+
+// Where matching goes on after a sub-match opened by open has succeeded.
+const TRENFAState* AfterClose(const TRENFAState* open) {
+  return open->ExtendFirst->TransitFirst;
+}
+
+}  // namespace
+
+const TRENFAState* TREMatchEngine::OpenSubMatch(const TRENFAState* t, const char16_t* start,
+                                                const char16_t* trial, int count) {
+  FFrames.push_back(FStack.Size());
+  TREBackTrackEntry& entry = FStack.Push();
+  entry.Kind = TREEntryKind::SubMatch;
+  entry.Transition = t;
+  entry.P = start;
+  entry.Low = trial;
+  entry.Count = count;
+  ++FGeneration;
+  return t->TransitFirst;
+}
+
+// The body is tried from as far back as its greatest length reaches (or
+// its only length), then from one character nearer at a time while its
+// least length still fits; it must end exactly at p.
+const TRENFAState* TREMatchEngine::StepBehind(const TRENFAState* t, const char16_t*& p) {
+  const int want = t->Min == t->Max ? t->Min : t->Max;
+  const char16_t* const top = FOwner.FSearchTopP;
+  const char16_t* q = p;
+  int count = 0;
+  for (; count < want && q > top; ++count) {
+    --q;
+    if (q > top && REIsLowSurrogate(*q) && REIsHighSurrogate(q[-1])) --q;
+  }
+  if (count < t->Min) return IsNegative(t) ? AfterClose(t) : nullptr;
+  const char16_t* const end = p;
+  p = q;
+  return OpenSubMatch(t, end, q, count);
+}
+
+const TRENFAState* TREMatchEngine::CloseSubMatch(const TRENFAState* t, const char16_t*& p) {
+  const int index = FFrames.back();
+  const TREBackTrackEntry& entry = FStack[index];
+  const TRENFAState* open = entry.Transition;
+  const char16_t* const start = entry.P;
+  if (IsBehind(open) && p != start) return nullptr;  // try the body's other ways
+  FFrames.pop_back();
+  if (IsNegative(open)) {
+    Unwind(index);
+    return nullptr;
+  }
+  // Nothing is left to backtrack into the body; what it captured stays,
+  // with the entries that undo it.
+  FStack.Cut(index);
+  ++FGeneration;
+  if (open->Kind != nkSuspend) p = start;
+  return t->TransitFirst;
+}
+
+bool TREMatchEngine::SubMatchFailed(const TRENFAState*& t, const char16_t*& p) {
+  TREBackTrackEntry& entry = FStack.Top();
+  const TRENFAState* open = entry.Transition;
+  if (IsBehind(open) && entry.Count > open->Min) {
+    const char16_t* q = entry.Low;
+    q += (REIsHighSurrogate(*q) && q + 1 < entry.P && REIsLowSurrogate(q[1])) ? 2 : 1;
+    entry.Low = q;
+    --entry.Count;
+    ++FGeneration;
+    t = open->TransitFirst;
+    p = q;
+    return true;
+  }
+  const char16_t* const start = entry.P;
+  FStack.Pop();
+  FFrames.pop_back();
+  if (!IsNegative(open)) return false;
+  ++FGeneration;
+  t = AfterClose(open);
+  p = start;
+  return true;
+}
+
+void TREMatchEngine::Unwind(int index) {
+  while (FStack.Size() > index) {
+    Restore(FStack.Top());
+    FStack.Pop();
+  }
+  ++FGeneration;
+}
+
+void TREMatchEngine::Restore(const TREBackTrackEntry& entry) {
+  if (entry.Kind == TREEntryKind::Capture) {
+    TRECapture& capture = *FCaptures[entry.Index];
+    capture.StartP = entry.P;
+    capture.StartPBuf = entry.Low;
+    capture.EndP = entry.EndP;
+    capture.Success = entry.Success;
+    FCaptureSaved[entry.Index] = 0;
+  } else if (entry.Kind == TREEntryKind::Loop) {
+    TRELoopStateItem& loop = (*FOwner.FLoopState)[entry.Index];
+    loop.Count = entry.Count;
+    loop.LastP = entry.P;
+    loop.Barrier = entry.Barrier;
+    FLoopSaved[entry.Index] = 0;
+  }
 }
 
 void TREMatchEngine::GroupBegin(int group, const char16_t* p) {

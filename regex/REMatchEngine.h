@@ -39,6 +39,20 @@ class TREMatchEngine {
   const TRENFAState* StepLoopEntry(const TRENFAState* t);
   const TRENFAState* StepLoopExit(const TRENFAState* t, const char16_t* p);
   const TRENFAState* StepLoopEnd(const TRENFAState* t);
+  // Atomic groups and look-around run their body on the same stack above a
+  // SubMatch entry; FFrames holds the stack index of each open one.
+  const TRENFAState* OpenSubMatch(const TRENFAState* t, const char16_t* start,
+                                  const char16_t* trial, int count);
+  const TRENFAState* StepBehind(const TRENFAState* t, const char16_t*& p);
+  // At the body's closing nkMatchEnd.
+  const TRENFAState* CloseSubMatch(const TRENFAState* t, const char16_t*& p);
+  // The body of the SubMatch on top of the stack has failed.
+  bool SubMatchFailed(const TRENFAState*& t, const char16_t*& p);
+  // Drops the stack down to and including index, undoing captures and loop
+  // states on the way.
+  void Unwind(int index);
+  // Undoes what a Capture or Loop entry recorded (nothing for other kinds).
+  void Restore(const TREBackTrackEntry& entry);
   void GroupBegin(int group, const char16_t* p);
   void GroupEnd(int group, const char16_t* p);
 
@@ -51,6 +65,7 @@ class TREMatchEngine {
 
   TQuilRegExp& FOwner;
   TREBackTrackStack FStack;
+  std::vector<int> FFrames;
   TREMatchExplosionState FMemo;
   // Each capture and loop state is saved on the stack at most once between
   // two choice points: FGeneration counts choice points pushed and taken,

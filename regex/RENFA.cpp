@@ -5,6 +5,8 @@
 #include "regex/QuilRegExpConst.h"
 #include "regex/QuilRegExpW.h"
 #include "regex/REBinCode.h"
+#include "regex/RELex.h"
+#include "regex/REReference.h"
 
 int TREStateList::AddState() {
   FFirst.push_back(nullptr);
@@ -30,9 +32,11 @@ const TRECode* ProbeFrom(const TRENFAState* t) {
       case nkChar:
       case nkNormal:
       case nkPlus:
-        return t->Code;
+        // An item that reads the captures may see them change before the
+        // transition is taken (a group closing first).
+        return t->Code->DependsOnCaptures() ? nullptr : t->Code;
       case nkBound:
-        return t->Min > 0 ? t->Code : nullptr;
+        return t->Min > 0 && !t->Code->DependsOnCaptures() ? t->Code : nullptr;
       case nkEmpty:
       case nkGroupBegin:
       case nkGroupEnd:
@@ -66,6 +70,49 @@ TREMatchLenStateRec Repeat(TREMatchLenStateRec body, int min, int max) {
   return result;
 }
 
+// The operands of a chain of one operator (a long sequence or alternation
+// is a deep chain of left operands), first operand first.
+std::vector<const TRECode*> Flatten(const TREBinCode* bin) {
+  std::vector<const TRECode*> items;
+  const TRECode* rest = bin;
+  while (const auto* link = dynamic_cast<const TREBinCode*>(rest)) {
+    if (link->Operator != bin->Operator) break;
+    items.push_back(link->Right);
+    rest = link->Left;
+  }
+  items.push_back(rest);
+  std::reverse(items.begin(), items.end());
+  return items;
+}
+
+TREMatchLenStateRec Either(TREMatchLenStateRec a, TREMatchLenStateRec b) {
+  return {std::min(a.Min, b.Min), (a.Max < 0 || b.Max < 0) ? -1 : std::max(a.Max, b.Max)};
+}
+
+TREMatchLenStateRec Then(TREMatchLenStateRec a, TREMatchLenStateRec b) {
+  return {Saturate(static_cast<long long>(a.Min) + b.Min), AddMax(a.Max, b.Max)};
+}
+
+TREMatchLenStateRec ItemLength(const TRECode* item) {
+  const int length = item->GetCharLength();
+  return length < 0 ? TREMatchLenStateRec{0, -1} : TREMatchLenStateRec{length, length};
+}
+
+TRENFAKind SubMatchKind(TREOperator op) {
+  switch (op) {
+    case opAheadMatch:
+      return nkAheadMatch;
+    case opAheadNoMatch:
+      return nkAheadNoMatch;
+    case opBehindMatch:
+      return nkBehindMatch;
+    case opBehindNoMatch:
+      return nkBehindNoMatch;
+    default:
+      return nkSuspend;
+  }
+}
+
 }  // namespace
 
 void TREStateList::Finish() {
@@ -73,6 +120,7 @@ void TREStateList::Finish() {
   for (std::size_t i = 0; i < FTransitions.size(); ++i) {
     TRENFAState& t = FTransitions[i];
     t.TransitFirst = t.TransitTo >= 0 ? FFirst[t.TransitTo] : nullptr;
+    t.ExtendFirst = t.ExtendTo >= 0 ? FFirst[t.ExtendTo] : nullptr;
     t.MemoIndex = FRemembered[i] ? FMemoCount++ : -1;
   }
   for (TRENFAState& t : FTransitions) t.Probe = ProbeFrom(&t);
@@ -93,68 +141,153 @@ void TRENFA::Build(const TRECode* root) {
   FOwner.FEntryState = FStates->AddState();
   FOwner.FExitState = FStates->AddState();
   Add(FOwner.FExitState, nkEnd, -1, TContext{});
+  FRoot = root;
+  FGroupBegins.assign(FOwner.FGroups.Count(), nullptr);
   const TREMatchLenStateRec length =
       Generate(root, FOwner.FEntryState, FOwner.FExitState, TContext{});
   FOwner.FMinMatchLength = length.Min;
   FOwner.FMaxMatchLength = length.Max;
+  // Whether a restart fails depends on the captures once a back-reference
+  // reads them, not on the position alone: nothing is remembered then.
+  if (FHasReference) FStates->FRemembered.assign(FStates->FRemembered.size(), false);
   FStates->Finish();
+  LinkDuplicateNames();
+}
+
+void TRENFA::LinkDuplicateNames() {
+  TGroupCollection& groups = FOwner.FGroups;
+  for (int g = 1; g < groups.Count(); ++g) {
+    const TRENFAState* begin = FGroupBegins[g];
+    if (begin == nullptr || groups.GetItems(g).GetName().empty()) continue;
+    const TRENFAState* next = begin->Next;
+    if (next == nullptr || next->Kind != nkGroupBegin || next->GroupIndex <= g) continue;
+    if (groups.GetItems(next->GroupIndex).GetName() == groups.GetItems(g).GetName())
+      groups.GetItems(g).SetLink(next->GroupIndex);
+  }
+}
+
+TREMatchLenStateRec TRENFA::Measure(const TRECode* node) {
+  const auto* bin = dynamic_cast<const TREBinCode*>(node);
+  if (bin == nullptr) return ItemLength(node);
+  switch (bin->Operator) {
+    case opConcat: {
+      TREMatchLenStateRec total;
+      for (const TRECode* item : Flatten(bin)) total = Then(total, Measure(item));
+      return total;
+    }
+    case opUnion: {
+      TREMatchLenStateRec result{kLengthCap, 0};
+      for (const TRECode* branch : Flatten(bin)) result = Either(result, Measure(branch));
+      return result;
+    }
+    case opGroup: {
+      const TREMatchLenStateRec result = Measure(bin->Left);
+      TREMatchLenStateRec& group = FGroupLengths[bin->GroupIndex];
+      // A number shared by branch reset alternatives takes either length.
+      group = group.Min < 0 ? result : Either(group, result);
+      return result;
+    }
+    case opStar:
+    case opPlus:
+      return Repeat(ItemLength(bin->Left), bin->Min, kREOpenBound);
+    case opBound:
+      return Repeat(ItemLength(bin->Left), bin->Min, bin->Max);
+    case opLoop:
+      return Repeat(Measure(bin->Left), bin->Min, bin->Max);
+    case opNoBackTrack:
+      return Measure(bin->Left);
+    case opAheadMatch:
+    case opAheadNoMatch:
+    case opBehindMatch:
+    case opBehindNoMatch:
+      Measure(bin->Left);
+      return {};
+    default:
+      return {};
+  }
+}
+
+TREMatchLenStateRec TRENFA::GenerateLeaf(const TRECode* node, int from, int to, TContext context) {
+  const bool literal = dynamic_cast<const TRELiteralCode*>(node) != nullptr;
+  Add(from, literal ? nkChar : nkNormal, to, context)->Code = node;
+  const auto* reference = dynamic_cast<const TREReferenceCode*>(node);
+  if (reference == nullptr) return ItemLength(node);
+  FHasReference = true;
+  if (!context.InBehind) return ItemLength(node);
+  // In a look-behind body a back-reference counts as the lengths its group
+  // can capture, which must be bounded.
+  if (FGroupLengths.empty()) {
+    FGroupLengths.assign(FOwner.FGroups.Count(), TREMatchLenStateRec{-1, -1});
+    Measure(FRoot);
+  }
+  TREMatchLenStateRec result{-1, -1};
+  const auto* named = dynamic_cast<const TRENamedReferenceCode*>(reference);
+  const std::vector<int> groups = named != nullptr ? FOwner.FGroups.EnumIndexOfName(named->Name())
+                                                   : std::vector<int>{reference->Group()};
+  for (int g : groups) {
+    const TREMatchLenStateRec group = FGroupLengths[g];
+    result = result.Min < 0 ? group : Either(result, group);
+  }
+  if (result.Max < 0)
+    RERaiseCompileError(FOwner.FExpression, sBehindMatchNotVariableLength,
+                        reference->PatternPos() + 1, reference->PatternPos());
+  return result;
+}
+
+TREMatchLenStateRec TRENFA::GenerateSubMatch(const TREBinCode* bin, int from, int to,
+                                             TContext context) {
+  const int inner = FStates->AddState();
+  const int close = FStates->AddState();
+  TRENFAState* open = Add(from, SubMatchKind(bin->Operator), inner, context);
+  open->ExtendTo = close;
+  // A body runs as a match of its own; what fails there depends on where it
+  // must end, so restarts in it are not remembered.
+  const bool behind = open->Kind == nkBehindMatch || open->Kind == nkBehindNoMatch;
+  TContext body = context;
+  body.Unremembered = true;
+  body.InBehind = context.InBehind || behind;
+  const TREMatchLenStateRec length = Generate(bin->Left, inner, close, body);
+  Add(close, nkMatchEnd, to, context);
+  if (behind) {
+    open->Min = length.Min;
+    open->Max = length.Max;
+  }
+  // Look-around takes no text; an atomic group takes what its body takes.
+  return open->Kind == nkSuspend ? length : TREMatchLenStateRec{};
 }
 
 TREMatchLenStateRec TRENFA::Generate(const TRECode* node, int from, int to, TContext context) {
   const auto* bin = dynamic_cast<const TREBinCode*>(node);
-  if (bin == nullptr) {
-    const bool literal = dynamic_cast<const TRELiteralCode*>(node) != nullptr;
-    Add(from, literal ? nkChar : nkNormal, to, context)->Code = node;
-    const int length = node->GetCharLength();
-    return length < 0 ? TREMatchLenStateRec{0, -1} : TREMatchLenStateRec{length, length};
-  }
+  if (bin == nullptr) return GenerateLeaf(node, from, to, context);
   switch (bin->Operator) {
     case opConcat: {
-      // A long sequence is a deep chain of left operands; walk it in a loop.
-      std::vector<const TRECode*> items;
-      const TRECode* rest = bin;
-      while (const auto* concat = dynamic_cast<const TREBinCode*>(rest)) {
-        if (concat->Operator != opConcat) break;
-        items.push_back(concat->Right);
-        rest = concat->Left;
-      }
-      items.push_back(rest);
-      std::reverse(items.begin(), items.end());
+      const std::vector<const TRECode*> items = Flatten(bin);
       TREMatchLenStateRec total;
       int state = from;
       for (std::size_t i = 0; i < items.size(); ++i) {
         const int next = i + 1 == items.size() ? to : FStates->AddState();
-        const TREMatchLenStateRec part = Generate(items[i], state, next, context);
-        total.Min = Saturate(static_cast<long long>(total.Min) + part.Min);
-        total.Max = AddMax(total.Max, part.Max);
+        total = Then(total, Generate(items[i], state, next, context));
         state = next;
       }
       return total;
     }
     case opUnion: {
-      std::vector<const TRECode*> branches;
-      const TRECode* rest = bin;
-      while (const auto* alternation = dynamic_cast<const TREBinCode*>(rest)) {
-        if (alternation->Operator != opUnion) break;
-        branches.push_back(alternation->Right);
-        rest = alternation->Left;
-      }
-      branches.push_back(rest);
-      // branches runs from the last alternative to the first; generating in
-      // that order leaves the first alternative at the head of the list.
+      std::vector<const TRECode*> branches = Flatten(bin);
+      // Generating from the last alternative to the first leaves the first
+      // at the head of the list.
+      std::reverse(branches.begin(), branches.end());
       context.InBranch = true;
       TREMatchLenStateRec result{kLengthCap, 0};
-      for (const TRECode* branch : branches) {
-        const TREMatchLenStateRec part = Generate(branch, from, to, context);
-        result.Min = std::min(result.Min, part.Min);
-        result.Max = (result.Max < 0 || part.Max < 0) ? -1 : std::max(result.Max, part.Max);
-      }
+      for (const TRECode* branch : branches)
+        result = Either(result, Generate(branch, from, to, context));
       return result;
     }
     case opGroup: {
       const int inner = FStates->AddState();
       const int outer = FStates->AddState();
-      Add(from, nkGroupBegin, inner, context)->GroupIndex = bin->GroupIndex;
+      TRENFAState* begin = Add(from, nkGroupBegin, inner, context);
+      begin->GroupIndex = bin->GroupIndex;
+      if (FGroupBegins[bin->GroupIndex] == nullptr) FGroupBegins[bin->GroupIndex] = begin;
       TContext innerContext = context;
       innerContext.GroupIndex = bin->GroupIndex;
       const TREMatchLenStateRec result = Generate(bin->Left, inner, outer, innerContext);
@@ -172,10 +305,7 @@ TREMatchLenStateRec TRENFA::Generate(const TRECode* node, int from, int to, TCon
       t->Min = bin->Min;
       t->Max = bin->Max;
       t->LoopKind = bin->LoopKind;
-      const int length = bin->Left->GetCharLength();
-      const TREMatchLenStateRec item =
-          length < 0 ? TREMatchLenStateRec{0, -1} : TREMatchLenStateRec{length, length};
-      return Repeat(item, bin->Min, kind == nkBound ? bin->Max : kREOpenBound);
+      return Repeat(ItemLength(bin->Left), bin->Min, kind == nkBound ? bin->Max : kREOpenBound);
     }
     case opLoop: {
       const int body = FStates->AddState();
@@ -206,6 +336,18 @@ TREMatchLenStateRec TRENFA::Generate(const TRECode* node, int from, int to, TCon
     }
     case opEmply:
       Add(from, nkEmpty, to, context);
+      return {};
+    case opNoBackTrack:
+    case opAheadMatch:
+    case opAheadNoMatch:
+    case opBehindMatch:
+    case opBehindNoMatch:
+      return GenerateSubMatch(bin, from, to, context);
+    case opKeepPattern:
+      Add(from, nkKeepPattern, to, context);
+      return {};
+    case opFail:
+      Add(from, nkFail, to, context);
       return {};
     default:
       // The parser produces no other operator in this engine build.

@@ -10,6 +10,7 @@
 
 class TQuilRegExp;
 class TRECode;
+class TREBinCode;
 
 // One transition. Transitions leaving the same state form a list through
 // Next; the transition added last is first in the list and tried first.
@@ -22,12 +23,15 @@ struct TRENFAState {
   int Min = 0;
   int Max = 0;
   TRELoopKind LoopKind = lkGreedy;
-  int ExtendTo = -1;  // loop entry: the loop's end state; loop exit: the loop's entry state
+  // Loop entry: the loop's end state; loop exit: the loop's entry state;
+  // opening of an atomic group or look-around: its closing state.
+  int ExtendTo = -1;
   bool InBranch = false;
   int LoopIndex = -1;
 
   // Derived once the graph is complete, for the matcher.
   const TRENFAState* TransitFirst = nullptr;  // first transition of TransitTo
+  const TRENFAState* ExtendFirst = nullptr;   // first transition of ExtendTo
   // An item that must match where this transition is taken (null when none
   // is known); a cheap test that the transition can lead anywhere there.
   const TRECode* Probe = nullptr;
@@ -95,11 +99,25 @@ class TRENFA {
     int GroupIndex = 0;
     bool InBranch = false;
     bool Unremembered = false;
+    bool InBehind = false;  // inside a look-behind body
   };
 
   TREMatchLenStateRec Generate(const TRECode* node, int from, int to, TContext context);
+  TREMatchLenStateRec GenerateLeaf(const TRECode* node, int from, int to, TContext context);
+  // Atomic groups and look-around: an opening transition, the body and a
+  // closing nkMatchEnd.
+  TREMatchLenStateRec GenerateSubMatch(const TREBinCode* bin, int from, int to, TContext context);
   TRENFAState* Add(int from, TRENFAKind kind, int to, const TContext& context);
+  // The match lengths of node's tree, recording each group's on the way.
+  TREMatchLenStateRec Measure(const TRECode* node);
+  // Links each named group to a group of the same name that is its next
+  // alternative.
+  void LinkDuplicateNames();
 
   TQuilRegExp& FOwner;
   TREStateList* FStates = nullptr;
+  const TRECode* FRoot = nullptr;
+  bool FHasReference = false;
+  std::vector<TREMatchLenStateRec> FGroupLengths;  // filled on first need
+  std::vector<const TRENFAState*> FGroupBegins;
 };

@@ -6,6 +6,7 @@
 #include "regex/REBinCode.h"
 #include "regex/RECharClass.h"
 #include "regex/RECharUtil.h"
+#include "regex/REReference.h"
 
 namespace {
 
@@ -20,7 +21,10 @@ bool EndsTerm(TREToken kind) {
 // Items that match the empty text at one position only and so cannot be
 // repeated ("^" and "$" can).
 bool IsUnrepeatable(const TRECode* item) {
+  if (const auto* bin = dynamic_cast<const TREBinCode*>(item))
+    return bin->Operator == opKeepPattern;
   return dynamic_cast<const TRETextHeadCode*>(item) != nullptr ||
+         dynamic_cast<const TREGlobalPosCode*>(item) != nullptr ||
          dynamic_cast<const TRETextTailCode*>(item) != nullptr ||
          dynamic_cast<const TRETextEndCode*>(item) != nullptr ||
          dynamic_cast<const TREBoundaryCode*>(item) != nullptr;
@@ -29,14 +33,6 @@ bool IsUnrepeatable(const TRECode* item) {
 }  // namespace
 
 TREParser::TREParser(TQuilRegExp& owner) : FOwner(owner), FLex(owner.FExpression, owner.FOptions) {}
-
-template <class T, class... Args>
-T* TREParser::NewCode(Args&&... args) {
-  auto code = std::make_unique<T>(&FOwner, std::forward<Args>(args)...);
-  T* result = code.get();
-  FOwner.FCodeList.push_back(std::move(code));
-  return result;
-}
 
 TREBinCode* TREParser::NewBin(TREOperator op, TRECode* left, TRECode* right) {
   auto code = std::make_unique<TREBinCode>(&FOwner, op, left, right);
@@ -53,6 +49,7 @@ TRECode* TREParser::Parse() {
   NextToken();
   TRECode* root = RegExpr();
   if (FToken.Kind != tkEnd) Error(FToken.Kind == tkRPar ? sUnmatchedSmallPar : sRegExpNotCompleted);
+  CheckReferences();
   return root;
 }
 
@@ -88,6 +85,11 @@ TRECode* TREParser::Factor() {
 
 TRECode* TREParser::Quantify(TRECode* item) {
   if (IsUnrepeatable(item)) Error(sLoopOfLengthZeroCannotSpecified);
+  if (const auto* bin = dynamic_cast<const TREBinCode*>(item);
+      bin != nullptr && (bin->Operator == opAheadMatch || bin->Operator == opAheadNoMatch ||
+                         bin->Operator == opBehindMatch || bin->Operator == opBehindNoMatch)) {
+    Error(sLoopOfMatchAheadNotSpecified);
+  }
   const TRELexToken quantifier = FToken;
   NextToken();
   TRELoopKind kind = lkGreedy;
@@ -98,7 +100,9 @@ TRECode* TREParser::Quantify(TRECode* item) {
     kind = lkPossessive;
     NextToken();
   }
-  const bool single = dynamic_cast<TREBinCode*>(item) == nullptr;
+  // A back-reference's repetitions differ in length from one match to the
+  // next, so it repeats as a general loop.
+  const bool single = dynamic_cast<TREBinCode*>(item) == nullptr && !item->DependsOnCaptures();
   const bool notLazy = kind != lkReluctant;
   TREOperator op = opLoop;
   TRELoopKind loopKind = kind;
@@ -141,9 +145,38 @@ TRECode* TREParser::Primary() {
     case tkNegativeCharClassFirst:
       return CharClass();
     case tkLPar:
-      return Group(false);
+      return Group(0, u"", options);
     case tkGroupBegin:
-      return Group(true);
+      return Group(FToken.Number, FToken.Name, options);
+    case tkLParWithOption:
+      return Group(0, u"", FToken.NewOptions);
+    case tkOption:
+      return InlineOptions();
+    case tkAheadMatch:
+      return Assertion(opAheadMatch);
+    case tkAheadNoMatch:
+      return Assertion(opAheadNoMatch);
+    case tkBehindMatch:
+      return Assertion(opBehindMatch);
+    case tkBehindNoMatch:
+      return Assertion(opBehindNoMatch);
+    case tkNoBackTrack:
+      return Assertion(opNoBackTrack);
+    case tkBranchReset:
+      return BranchReset();
+    case tkReference:
+    case tkReferenceRelative:
+    case tkNamedReference:
+      return Reference();
+    case tkFail:
+      item = NewBin(opFail, nullptr, nullptr);
+      break;
+    case tkKeepPattern:
+      item = NewBin(opKeepPattern, nullptr, nullptr);
+      break;
+    case tkGlobalPos:
+      item = NewCode<TREGlobalPosCode>();
+      break;
     case tkEmpty:
       item = NewBin(opEmply, nullptr, nullptr);
       break;
@@ -261,28 +294,4 @@ TRECode* TREParser::CharClass() {
   TRECode* result = charClass.get();
   FOwner.FCodeList.push_back(std::move(charClass));
   return result;
-}
-
-TRECode* TREParser::Group(bool capturing) {
-  if (++FNesting > kMaxNesting) Error(sNotRecognized);
-  int index = 0;
-  if (capturing) {
-    index = FOwner.FGroups.Add(u"", FToken.Start + 1);
-    ++FCaptureDepth;
-  }
-  FLex.PushOptions();
-  NextToken();
-  TRECode* inner = RegExpr();
-  if (FToken.Kind != tkRPar) Error(sUnmatchedSmallPar);
-  FLex.PopOptions();
-  --FNesting;
-  if (capturing) {
-    FOwner.FGroups.GetItems(index).SetSubExpressionEnd(FToken.Start);
-    --FCaptureDepth;
-  }
-  NextToken();
-  if (!capturing) return inner;
-  TREBinCode* group = NewBin(opGroup, inner, nullptr);
-  group->GroupIndex = index;
-  return group;
 }

@@ -4,14 +4,18 @@
 // look-ahead, building the code tree. Leaf items go to the owner's code
 // list, inner nodes to its bin-code list.
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
+#include "regex/QuilRegExpW.h"
 #include "regex/RELex.h"
 
 class TQuilRegExp;
 class TRECode;
 class TREBinCode;
 class TREClassItemCode;
+class TREReferenceCode;
 
 class TREParser {
  public:
@@ -31,7 +35,20 @@ class TREParser {
   TRECode* Quantify(TRECode* item);
   TRECode* LiteralRun();
   TRECode* CharClass();
-  TRECode* Group(bool capturing);
+  // A capturing group (number > 0, named or not) or a non-capturing one
+  // (number 0) with the options given.
+  TRECode* Group(int number, const std::u16string& name, TREOptions options);
+  // Look-around and atomic groups: the body under op.
+  TRECode* Assertion(TREOperator op);
+  TRECode* BranchReset();
+  // "(?letters)": the rest of the enclosing group under the new options.
+  TRECode* InlineOptions();
+  TRECode* Reference();
+  // Back-references to groups or names not known where they were written
+  // are checked once the whole pattern is read.
+  void CheckReferences();
+  // The parenthesised body at the current token; requires the ")".
+  TRECode* Parenthesised(TREOptions options);
   // The set item of a shorthand, POSIX or property token, or null.
   TREClassItemCode* Shorthand(const TRELexToken& token);
 
@@ -46,4 +63,14 @@ class TREParser {
   TRELexToken FToken;
   int FNesting = 0;
   int FCaptureDepth = 0;
+  int FGroupDepth = 0;  // parentheses open around the current token
+  std::vector<TREReferenceCode*> FReferences;
 };
+
+template <class T, class... Args>
+T* TREParser::NewCode(Args&&... args) {
+  auto code = std::make_unique<T>(&FOwner, std::forward<Args>(args)...);
+  T* result = code.get();
+  FOwner.FCodeList.push_back(std::move(code));
+  return result;
+}

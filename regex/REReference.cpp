@@ -1,0 +1,35 @@
+#include "regex/REReference.h"
+
+#include <algorithm>
+
+#include "regex/RECharUtil.h"
+
+TREReferenceCode::TREReferenceCode(TQuilRegExp* owner, int group, TREOptions options,
+                                   int patternPos)
+    : TRECode(owner),
+      FGroup(group),
+      FCompareOptions(REGetCompareOptions(options)),
+      FPatternPos(patternPos) {}
+
+bool TREReferenceCode::IsEqual(const char16_t* p, int& length) const {
+  const TRECapture& capture = Groups().GetItems(CapturingGroup()).Captures().Current();
+  if (!capture.Success) return false;
+  const char16_t* const end = SearchEnd();
+  const auto size = capture.EndP - capture.StartP;
+  if (FCompareOptions == 0) {
+    if (p > end || end - p < size || !std::equal(capture.StartP, capture.EndP, p)) return false;
+    length = static_cast<int>(size);
+    return true;
+  }
+  const std::u16string folded =
+      REFoldText(std::u16string(capture.StartP, capture.EndP), FCompareOptions);
+  return REMatchText(p, end, folded, FCompareOptions, length);
+}
+
+TRENamedReferenceCode::TRENamedReferenceCode(TQuilRegExp* owner, std::u16string name,
+                                             TREOptions options, int patternPos)
+    : TREReferenceCode(owner, -1, options, patternPos), FName(std::move(name)) {}
+
+int TRENamedReferenceCode::CapturingGroup() const {
+  return Groups().FollowLinks(Group());
+}

@@ -1,0 +1,250 @@
+// Named groups, back-references, look-around, atomic groups, inline
+// options, comments, quoting, "\b" "\B" "\G" "\K" and branch reset: what
+// each matches, the name interface, and every error with its position.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RegexTestSupport.h"
+#include "regex/QuilRegExpW.h"
+
+namespace gleanory::test {
+namespace {
+
+struct MatchCase {
+  const char* pattern;
+  const char* subject;
+  const char* expected;  // every match as AllMatches lists it
+  const char* options = "";
+};
+
+void ExpectMatches(const std::vector<MatchCase>& cases) {
+  for (const MatchCase& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " on " + c.subject);
+    EXPECT_EQ(AllMatches(c.pattern, c.subject, c.options), c.expected);
+  }
+}
+
+// The groups of the first match: each group's text, "-" for one that did
+// not take part, joined by "|"; "none" without a match.
+std::string FirstMatchGroups(std::string_view pattern, std::string_view subject) {
+  TQuilRegExp regExp;
+  regExp.SetExpression(U16(pattern));
+  if (!regExp.Exec(U16(subject))) return "none";
+  std::string result;
+  for (int g = 0; g <= regExp.GetGroupCount(); ++g) {
+    TGroup& group = regExp.Groups().GetItems(g);
+    if (g > 0) result += "|";
+    result += group.GetSuccess() ? U8(group.GetStrings()) : "-";
+  }
+  return result;
+}
+
+TEST(RegexExtended, BackReferences) {
+  ExpectMatches({
+      {"(a|b)\\1", "abbaab", "2:bb|4:aa"},
+      {"(?<x>.)\\k<x>", "xyyz", "2:yy"},
+      {"(?'x'.)\\k'x'", "xyyz", "2:yy"},
+      {"(?P<x>.)\\k{x}(?P=x)", "abbbc", "2:bbb"},
+      {"(.)\\g1", "xyyz", "2:yy"},
+      {"(.)\\g{1}", "xyyz", "2:yy"},
+      {"(.)\\k1", "xyyz", "2:yy"},
+      {"(.)\\g{-1}", "xyyz", "2:yy"},
+      {"(.)(.)\\g-2", "abab", "1:aba"},
+      {"(.)\\g{x}(?<x>.)", "abab", ""},
+      {"(a+)b\\1", "aaabaa", "2:aabaa"},
+      {"(ab)\\1+", "ababababx", "1:abababab"},
+      {"(a)\\1{2}", "aaaa", "1:aaa"},
+      // The reference is tried only once the group has closed.
+      {"(c[ab]?\?)\\1", "cbaccb", "4:cc"},
+      // A group that has not taken part matches nothing, not the empty text.
+      {"(a)?b\\1", "b ab", ""},
+      {"(a)\\2(b)", "ab aab", ""},
+      // "\11" beyond the groups opened so far plus one is octal (a tab).
+      {"(a)\\11", "a\t", "1:a\t"},
+      // Compared under the reference's own options.
+      {"(a)\\1", "aA", ""},
+      {"(a)(?i)\\1", "aA", "1:aA"},
+      {"(?i)(a)\\1", "Aa", "1:Aa"},
+      {"(ａ)\\1", "ａa", "1:ａa", "5"},
+      {"(あ)\\1", "あア", "1:あア", "6"},
+  });
+}
+
+TEST(RegexExtended, NamedGroupsAndTheNameInterface) {
+  TQuilRegExp regExp;
+  regExp.SetExpression(U16("(?<y>\\d+)-(?<y>x)(?'z'.)?"));
+  ASSERT_TRUE(regExp.Exec(u"12-x"));
+  EXPECT_EQ(regExp.GetIndexFromGroupName(u"y"), 1);
+  EXPECT_EQ(regExp.GetIndexFromGroupName(u"z"), 3);
+  EXPECT_EQ(regExp.GetIndexFromGroupName(u"w"), -1);
+  EXPECT_EQ(regExp.GetGroupNameFromIndex(2), u"y");
+  EXPECT_EQ(regExp.GetGroupNameFromIndex(0), u"");
+  EXPECT_EQ(regExp.Groups().EnumIndexOfName(u"y"), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(regExp.Groups().IsDuplicateGroupName(u"y"));
+  EXPECT_FALSE(regExp.Groups().IsDuplicateGroupName(u"z"));
+  EXPECT_EQ(regExp.Groups().IndexOfName(u"z"), 3);
+  EXPECT_EQ(regExp.Groups().IndexOfMatchedName(u"z"), -1);
+  EXPECT_EQ(regExp.Groups().GetNames(u"y").GetStrings(), u"12");
+
+  // A lookup by name moves on to a group of the same name only when that
+  // group is the next alternative.
+  regExp.SetExpression(U16("(?<n>a)|(?<n>b)"));
+  ASSERT_TRUE(regExp.Exec(u"b"));
+  EXPECT_EQ(regExp.Groups().GetNames(u"n").GetStrings(), u"b");
+  regExp.SetExpression(U16("(?<n>a)?(?<n>b)"));
+  ASSERT_TRUE(regExp.Exec(u"b"));
+  EXPECT_FALSE(regExp.Groups().GetNames(u"n").GetSuccess());
+  EXPECT_EQ(regExp.Groups().IndexOfMatchedName(u"n"), 2);
+  EXPECT_EQ(regExp.GetIndexFromGroupName(u"n"), 2);
+
+  ExpectMatches({
+      {"(?:(?<n>a)|(?<n>b))\\k<n>", "abba", "2:bb"},
+      {"(?<名前>x)\\k<名前>", "axx", "2:xx"},
+  });
+  // Under named groups only, "(" does not capture and numbers do not refer.
+  regExp.SetOptions(2, true);
+  regExp.SetExpression(U16("(a)(?<n>b)"));
+  ASSERT_TRUE(regExp.Exec(u"ab"));
+  EXPECT_EQ(regExp.GetGroupCount(), 1);
+  EXPECT_EQ(regExp.Groups().GetItems(1).GetName(), u"n");
+}
+
+TEST(RegexExtended, LookAroundAndAtomicGroups) {
+  ExpectMatches({
+      {"a(?=b)", "abac", "1:a"},
+      {"a(?!b)", "abac", "3:a"},
+      {"(?<=ab|xyz)c", "abc xyzc yzc", "3:c|8:c"},
+      {"(?<!a)b", "ab cb", "5:b"},
+      {"(?<=a)b", "ab", "2:b"},
+      {"(?<=😀)x", "😀x", "3:x"},
+      {"(?<=(?<!c)ab)x", "cabx abx", "8:x"},
+      {"(?<=\\bfoo)\\d", "afoo1 foo2", "10:2"},
+      {"a(?!)|b", "ab", "2:b"},
+      {"(a)b(?<=\\1b)", "ab", "1:ab"},
+      {"(a|bc)x(?<=\\1x)", "bcx", "1:bcx"},
+      {"(?>a+)a", "aaa", ""},
+      {"(?>a|ab)c", "abc", ""},
+      {"(?>ab|a)c", "abc", "1:abc"},
+      {"(?:(?>a|ab)c)+", "acac", "1:acac"},
+      {"a++a", "aaa", ""},
+  });
+  EXPECT_EQ(FirstMatchGroups("(?=(a+))a", "aaa"), "a|aaa");
+  EXPECT_EQ(FirstMatchGroups("(?!(a)b)(.)", "ab"), "b|-|b");
+  EXPECT_EQ(FirstMatchGroups("(?>(a+))b", "aab"), "aab|aa");
+  EXPECT_EQ(FirstMatchGroups("(?<=(a))b", "ab"), "b|a");
+}
+
+TEST(RegexExtended, InlineOptionsHoldToTheEndOfTheEnclosingGroup) {
+  ExpectMatches({
+      {"a(?i)b|c", "c aB aC", "3:aB|6:aC"},
+      {"(a(?i)b)c", "aBc aBC", "1:aBc"},
+      {"(?i:a)b", "AB Ab", "4:Ab"},
+      {"(?-i)a", "Aa", "2:a", "0"},
+      {"(?-im)^a", "A\na", "3:a", "0"},
+      {"(?s)a.b", "a\nb", "1:a\nb"},
+      {"(?x)a b\\ c", "ab c", "1:ab c"},
+      {"(?x)a#b", "a#b", "1:a#b"},
+      {"(?w)ａｂ", "ab", "1:ab"},
+      {"(?k)あ", "ア", "1:ア"},
+      {"(?i)a(?-i:b)c", "AbC ABC", "1:AbC"},
+  });
+  TQuilRegExp regExp;
+  regExp.SetExpression(u"(?i)abc");
+  ASSERT_TRUE(regExp.Exec(u"ABC"));
+  EXPECT_TRUE(regExp.GetOptions(0));
+  TQuilRegExp inGroup;
+  inGroup.SetExpression(u"(?:(?m)a)");
+  ASSERT_TRUE(inGroup.Exec(u"a"));
+  EXPECT_FALSE(inGroup.GetOptions(1));
+  TQuilRegExp named;
+  named.SetExpression(u"(?n)(a)(?<x>b)");
+  ASSERT_TRUE(named.Exec(u"ab"));
+  EXPECT_EQ(named.GetGroupCount(), 1);
+}
+
+TEST(RegexExtended, CommentsAndQuoting) {
+  ExpectMatches({
+      {"a(?#comment)b", "ab", "1:ab"},
+      {"\\QA.B\\E.", "AxBx A.Bx", "6:A.Bx"},
+      {"\\Qa*(", "a*(", "1:a*("},  // no "\E": quoted to the end
+      {"a\\Eb", "ab", "1:ab"},
+      {"\\Qab\\E+", "abbb", "1:abbb"},
+      {"(?i)\\Qa.\\E", "A.", "1:A."},
+      {"(?x)\\Qa b\\E", "a b", "1:a b"},
+  });
+}
+
+TEST(RegexExtended, PositionAssertions) {
+  ExpectMatches({
+      {"\\bfoo\\b", "food foo", "6:foo"},
+      {"\\Boo\\B", "foo food", "6:oo"},
+      {"\\b日本\\b", "日本 語", "1:日本"},
+      {"\\Ga", "aab", "1:a|2:a"},
+      {"\\Ga", "ba", ""},
+      {"foo\\Kbar", "foobar", "4:bar"},
+      // Backtracking past "\K" restores the earlier start.
+      {"a\\Kx|ab", "ab", "1:ab"},
+      {"(?:a\\Kb)+", "abab", "4:b"},
+  });
+}
+
+TEST(RegexExtended, BranchResetSharesNumbersAcrossAlternatives) {
+  EXPECT_EQ(FirstMatchGroups("(?|(a)|(b)(c))(d)", "bcd"), "bcd|b|c|d");
+  EXPECT_EQ(FirstMatchGroups("(?|(a)|(b)(c))(d)", "ad"), "ad|a|-|d");
+  EXPECT_EQ(FirstMatchGroups("(?|(?<n>a)|(b))\\k<n>", "bb"), "bb|b");
+}
+
+TEST(RegexExtended, CompileErrorsCarryTokenAndPosition) {
+  struct ErrorCase {
+    const char* pattern;
+    const char* message;
+  };
+  const ErrorCase cases[] = {
+      {"a(?#x", "(?#x... ( がマッチしません; a(?#x <-- "},
+      {"(?-i", "(?-i...オプションの指定が終了していません; (?-i <-- "},
+      {"(?i", "(?i...オプションの指定が終了していません; (?i <-- "},
+      {"(?z)", "(?z...認識できない正規表現です; (?z <-- )"},
+      {"(?i-)", "(?i-)...認識できない正規表現です; (?i-) <-- "},
+      {"(?<1a>x)", "グループ名の中に不正な文字があります; (?<1 <-- a>x)"},
+      {"(?<a-b>x)", "グループ名の中に不正な文字があります; (?<a- <-- b>x)"},
+      {"(?<ab", "(?<ab...グループが終了していません; (?<ab <-- "},
+      {"(?<>x)", "(?<>...グループ名がありません; (?<> <-- x)"},
+      {"(?Px)", "(?Px...グループ名がありません; (?Px <-- )"},
+      {"\\k", "\\k...グループ番号がありません; \\k <-- "},
+      {"\\kx", "\\kx...グループ番号がありません; \\kx <-- "},
+      {"\\g{1", "\\g{1...正規表現が終了していません; \\g{1 <-- "},
+      {"\\g{}", "\\g{}...グループ名がありません; \\g{} <-- "},
+      {"(a)\\2", "グループ番号<2>はこの位置からは参照できません; (a)\\2 <-- "},
+      {"(a)\\2(b)\\3", "グループ番号<3>はこの位置からは参照できません; (a)\\2(b)\\3 <-- "},
+      {"\\k<x>", "グループ名<x>の書式が間違っています; \\k<x> <-- "},
+      {"(?P=x)", "グループ名<x>の書式が間違っています; (?P=x) <-- "},
+      {"(a)\\g{-2}", "グループ番号<-2>はこの位置からは参照できません; (a)\\g{-2} <-- "},
+      {"\\g-1", "グループ番号<-1>はこの位置からは参照できません; \\g-1 <-- "},
+      {"\\g0", "グループ番号<0>はこの位置からは参照できません; \\g0 <-- "},
+      {"(?n)(?<a>x)\\1",
+       "\\1...グループ番号では参照できません。グループ名を使ってください; (?n)(?<a>x)\\1 <-- "},
+      {"(?<=a+)b", "(?<=a+)...戻り読み内で可変長文字列は使えません; (?<=a+) <-- b"},
+      {"(?<=a{2})b", "(?<=a{2})...戻り読み内で可変長文字列は使えません; (?<=a{2}) <-- b"},
+      {"(?<=a|b?)c", "(?<=a|b?)...戻り読み内で可変長文字列は使えません; (?<=a|b?) <-- c"},
+      {"(a+)(?<=\\1)", "戻り読み内で可変長文字列は使えません; (a+)(?<=\\1 <-- )"},
+      {"(?=a)*", "先読みでの繰り返しは指定できません; (?=a)* <-- "},
+      {"(?<!a){2}", "先読みでの繰り返しは指定できません; (?<!a){2} <-- "},
+      {"(?=a", " ( がマッチしません; (?=a <-- "},
+      {"(?|a", " ( がマッチしません; (?|a <-- "},
+      {"(?i:a", " ( がマッチしません; (?i:a <-- "},
+      {"(?>a", " ( がマッチしません; (?>a <-- "},
+      {"\\G*", "*...長さゼロの繰り返しはできません; \\G* <-- "},
+      {"a\\K+", "+...長さゼロの繰り返しはできません; a\\K+ <-- "},
+      {"\\g<1>", "\\g<...認識できない正規表現です; \\g< <-- 1>"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(CompileError(c.pattern), c.message);
+  }
+}
+
+}  // namespace
+}  // namespace gleanory::test

@@ -1,0 +1,121 @@
+// The extended syntax beside PCRE2-16 (UTF, no JIT) on rows where both give
+// the same meaning: whether there is a match, and the span of every group
+// in the first one. PCRE2 is only the reference here.
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RegexTestSupport.h"
+#include "regex/QuilRegExpW.h"
+
+namespace gleanory::test {
+namespace {
+
+// Group spans of the first match as "start-end" (0-based code units, "u"
+// for a group that did not take part) joined by ",", or "none".
+std::string PcreSpans(const std::u16string& pattern, const std::u16string& subject) {
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                   PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr);
+  if (code == nullptr) return "compile error";
+  pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
+  const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
+                             0, data, nullptr);
+  std::string result = "none";
+  if (rc > 0) {
+    std::uint32_t groups = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+    result.clear();
+    for (std::uint32_t g = 0; g <= groups; ++g) {
+      if (g > 0) result += ",";
+      if (g >= static_cast<std::uint32_t>(rc) || ovector[2 * g] == PCRE2_UNSET) {
+        result += "u";
+      } else {
+        result += std::to_string(ovector[2 * g]) + "-" + std::to_string(ovector[2 * g + 1]);
+      }
+    }
+  }
+  pcre2_match_data_free(data);
+  pcre2_code_free(code);
+  return result;
+}
+
+std::string OurSpans(const std::u16string& pattern, const std::u16string& subject) {
+  TQuilRegExp regExp;
+  regExp.SetExpression(pattern);
+  if (!regExp.Exec(subject)) return "none";
+  std::string result;
+  for (int g = 0; g <= regExp.GetGroupCount(); ++g) {
+    TGroup& group = regExp.Groups().GetItems(g);
+    if (g > 0) result += ",";
+    if (!group.GetSuccess()) {
+      result += "u";
+    } else {
+      const int start = group.GetIndex() - 1;
+      result += std::to_string(start) + "-" + std::to_string(start + group.GetLength());
+    }
+  }
+  return result;
+}
+
+TEST(RegexPcreOracle, ExtendedSyntaxAgreesWithPcre2) {
+  const struct {
+    const char* pattern;
+    const char* subject;
+  } cases[] = {
+      {"(a|b)\\1", "abbaab"},
+      {"(?<x>.)\\k<x>", "xyyz"},
+      {"(?P<x>.)\\k{x}(?P=x)", "abbbc"},
+      {"(.)(.)\\g-2", "abab"},
+      {"(.)\\g{-1}", "xyyz"},
+      {"(a+)b\\1", "aaabaa"},
+      {"(ab)\\1+", "ababababx"},
+      {"(a)?b\\1", "b ab"},
+      {"(c[ab]?\?)\\1", "cbaccb"},
+      {"(a)\\2(b)", "ab aab"},
+      {"(a)(?i)\\1", "aA"},
+      {"(?:(a)|b)\\1", "bb aa"},
+      {"(a)|\\1b", "b"},
+      {"(?=(a+))a", "aaa"},
+      {"(?!(a)b)(.)", "ab"},
+      {"(?<=ab|xyz)c", "xyzc"},
+      {"(?<!a)b", "ab cb"},
+      {"(?<=(a))b", "ab"},
+      {"(?<=\\bfoo)\\d", "afoo1 foo2"},
+      {"(?<=(?<!c)ab)x", "cabx abx"},
+      {"(a)b(?<=\\1b)", "ab"},
+      {"(?>a+)a", "aaa"},
+      {"(?>(a+))b", "aab"},
+      {"(?>ab|a)c", "abc"},
+      {"(?:(?>a|ab)c)+", "acabcac"},
+      {"a(?!)|b", "ab"},
+      {"(?|(a)|(b)(c))(d)", "bcd"},
+      {"(?|(a)|(b)(c))(d)", "ad"},
+      {"(a(?i)b)c", "aBC aBc"},
+      {"(?i:a)b", "AB Ab"},
+      {"\\QA.B\\E.", "AxBx A.Bx"},
+      {"a(?#note)b", "ab"},
+      {"foo\\Kbar", "foobar"},
+      {"a\\Kx|ab", "ab"},
+      {"\\b日本\\b", "日本 語"},
+      {"\\Boo\\B", "foo food"},
+      {"(?<n>a)(?:(?<m>x)|\\k<n>)", "aa"},
+      {"^(?:(a)|b)*\\1", "abba"},
+      {"(?=.*(\\d))\\w+", "ab1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " on " + c.subject);
+    const std::u16string pattern = U16(c.pattern);
+    const std::u16string subject = U16(c.subject);
+    EXPECT_EQ(OurSpans(pattern, subject), PcreSpans(pattern, subject));
+  }
+}
+
+}  // namespace
+}  // namespace gleanory::test
