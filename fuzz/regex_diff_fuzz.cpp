@@ -9,6 +9,9 @@
 // any difference in match / no match, in group 0 or in any group's span
 // (unset groups alike) aborts with both answers printed.
 //
+// With GLEANORY_DIFF_SHOW set in the environment, every case is printed
+// before it runs (to see what a slow input or a timeout is made of).
+//
 // Input layout:
 //   byte 0     options: bit 0 ignore case, 1 multi-line, 2 single line,
 //              3 extended
@@ -53,7 +56,10 @@
 namespace {
 
 constexpr int kMaxMatches = 4;
-constexpr std::size_t kMaxSubject = 24;
+// Short enough that the exponential backtracking some generated patterns
+// cause (nested repetitions) stays within a fraction of a second: our
+// engine has no match limit, PCRE2's is counted as no answer.
+constexpr std::size_t kMaxSubject = 16;
 constexpr int kMaxDepth = 3;
 constexpr int kMaxAtoms = 12;
 
@@ -304,6 +310,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TDiffPattern pattern;
   AddAlternation(in, pattern, 0);
   const std::u16string subject = MakeSubject(in.Rest(), in.Left(), pattern.HasAnyChar);
+
+  static const bool show = std::getenv("GLEANORY_DIFF_SHOW") != nullptr;
+  if (show)
+    std::fprintf(stderr, "case: options %u, pattern %s, PCRE2's %s, subject \"%s\"\n", options,
+                 REToUtf8(pattern.Ours).c_str(), REToUtf8(pattern.Pcre2).c_str(),
+                 REToUtf8(subject).c_str());
 
   uint32_t pcre2Options = PCRE2_UTF | PCRE2_UCP;
   if (options & 1) pcre2Options |= PCRE2_CASELESS;

@@ -109,11 +109,16 @@ TEST(RegexReplace, SubstituteAgainstTheLastSearch) {
 }
 
 TEST(RegexReplace, SubstituteByGroupName) {
-  if (!CompileError("(?<n>x)").empty()) GTEST_SKIP() << "named groups do not compile yet";
   TQuilRegExp regExp;
   regExp.SetExpression(u"(?<year>\\d{4})/(?<month>\\d\\d)");
   ASSERT_TRUE(regExp.Exec(u"2024/05"));
   EXPECT_EQ(regExp.Substitute(u"${month}.${year} ${nosuch}[${year"), u"05.2024 [2024");
+  // Of a duplicate name, the group that took part.
+  regExp.SetExpression(u"(?<n>a)x|(?<n>b)y");
+  EXPECT_EQ(regExp.Replace(u"ax by", u"<${n}>"), u"<a> <b>");
+  // A name that did not take part gives nothing.
+  regExp.SetExpression(u"(?<a>1)|(?<b>2)");
+  EXPECT_EQ(regExp.Replace(u"12", u"[${a}${b}]"), u"[1][2]");
 }
 
 TEST(RegexReplace, ReplaceHookChangesEachReplacement) {
