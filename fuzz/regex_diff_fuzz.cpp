@@ -1,5 +1,6 @@
 // Differential libFuzzer target: our pattern engine against PCRE2 (16-bit,
-// UTF and UCP, interpreter, no JIT) used as a reference. The input bytes do
+// UTF and UCP, interpreter, no JIT, without the optimisations that PCRE2
+// 10.42 gets wrong) used as a reference. The input bytes do
 // not form the pattern directly: they drive a generator that builds a
 // pattern from the syntax both engines read with the same meaning, written
 // once for each engine where the spelling differs, and a short subject from
@@ -36,8 +37,11 @@
 //     PCRE2 may try a further iteration there ("(a*|b*){0,2}c" on "bc":
 //     group 1 is "" at 1 in ours, "b" in PCRE2). A piece that can match
 //     the empty text takes at most "?".
-//   - Ours refuses a quantifier on "\A" and "\z" (also inside a group that
-//     holds nothing else); PCRE2 takes it. Such patterns are skipped.
+//   - Back-references name only groups closed before them, and
+//     look-behinds hold characters alone: PCRE2 refuses the rest.
+//   - Ours refuses a quantifier on "\A", "\z" and a look-around (also on a
+//     group that holds nothing else); PCRE2 takes it. Such patterns are
+//     skipped.
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
@@ -59,11 +63,12 @@ constexpr int kMaxMatches = 4;
 // Short enough that the exponential backtracking some generated patterns
 // cause (nested repetitions) stays within a fraction of a second: our
 // engine has no match limit, PCRE2's is counted as no answer.
-constexpr std::size_t kMaxSubject = 16;
+constexpr std::size_t kMaxSubject = 12;
 constexpr int kMaxDepth = 3;
 constexpr int kMaxAtoms = 12;
 
-// Reads generator choices from the input; past its end every choice is 0.
+// Reads generator choices from the input; past its end every choice is 0,
+// which always ends a repetition of the generator.
 class TChoices {
  public:
   TChoices(const uint8_t* data, std::size_t size) : FData(data), FSize(size) {}
@@ -83,6 +88,9 @@ struct TDiffPattern {
   std::u16string Pcre2;
   int Atoms = 0;
   bool HasAnyChar = false;  // "." in the pattern
+  // Per capturing group in number order: closed yet (so that a
+  // back-reference may name it)?
+  std::vector<bool> GroupClosed;
 
   void Add(std::u16string_view both) {
     Ours += both;
@@ -142,35 +150,90 @@ struct TPiece {
 
 TPiece AddAlternation(TChoices& in, TDiffPattern& out, int depth);
 
-TPiece AddAtom(TChoices& in, TDiffPattern& out, int depth) {
-  ++out.Atoms;
-  const unsigned kind = in.Next(depth < kMaxDepth && out.Atoms < kMaxAtoms ? 8 : 5);
-  switch (kind) {
-    case 0:
-    case 1:
-      out.Add(kAlphabet[in.Next(std::size(kAlphabet))]);
-      return {true, false};
-    case 2:
-    case 3: {
-      const TClassAtom& c = kClasses[in.Next(std::size(kClasses))];
-      out.Add(c.Ours, c.Pcre2);
-      out.HasAnyChar = out.HasAnyChar || c.Ours == u".";
-      return {true, false};
-    }
-    case 4:
-      out.Add(kAnchors[in.Next(std::size(kAnchors))]);
-      return {false, true};
-    case 5:
-    case 6:
+std::u16string NumberText(std::size_t number) {
+  const std::string digits = std::to_string(number);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+void AddClassOrLiteral(TChoices& in, TDiffPattern& out) {
+  if (in.Next(2) == 0) {
+    out.Add(kAlphabet[in.Next(std::size(kAlphabet))]);
+    return;
+  }
+  const TClassAtom& c = kClasses[in.Next(std::size(kClasses))];
+  out.Add(c.Ours, c.Pcre2);
+  out.HasAnyChar = out.HasAnyChar || c.Ours == u".";
+}
+
+// A look-behind: alternatives of one to three characters each, so that
+// every alternative has a fixed length.
+void AddLookBehind(TChoices& in, TDiffPattern& out) {
+  out.Add(in.Next(2) ? u"(?<=" : u"(?<!");
+  do {
+    for (unsigned i = 0, length = 1 + in.Next(3); i < length; ++i) AddClassOrLiteral(in, out);
+  } while (in.Next(3) == 1 && (out.Add(u"|"), true));
+  out.Add(u")");
+}
+
+// A back-reference to a closed group, by number or by name; false when no
+// group is closed yet.
+bool AddBackReference(TChoices& in, TDiffPattern& out) {
+  std::vector<int> closed;
+  for (std::size_t g = 0; g < out.GroupClosed.size(); ++g)
+    if (out.GroupClosed[g]) closed.push_back(static_cast<int>(g) + 1);
+  if (closed.empty()) return false;
+  const std::u16string number = NumberText(closed[in.Next(closed.size())]);
+  out.Add(in.Next(2) ? u"\\" + number : u"\\k<g" + number + u">");
+  return true;
+}
+
+// Capturing groups are all named "g" and their number, so that "\k<gN>"
+// is group N in both engines.
+TPiece AddGroup(TChoices& in, TDiffPattern& out, int depth) {
+  static constexpr std::u16string_view kOpeners[] = {u"(", u"(?:", u"(?>", u"(?=", u"(?!"};
+  const std::size_t kind = in.Next(std::size(kOpeners) + 1);
+  std::size_t group = 0;
+  if (kind == 0 || kind == std::size(kOpeners)) {
+    out.GroupClosed.push_back(false);
+    group = out.GroupClosed.size();
+    if (kind == 0)
       out.Add(u"(");
-      break;
-    default:
-      out.Add(u"(?:");
-      break;
+    else
+      out.Add(u"(?<g" + NumberText(group) + u">");
+  } else {
+    out.Add(kOpeners[kind]);
   }
   const TPiece body = AddAlternation(in, out, depth + 1);
   out.Add(u")");
-  return {true, body.Nullable};
+  if (group > 0) out.GroupClosed[group - 1] = true;
+  const bool lookAhead = kind == 3 || kind == 4;
+  return {!lookAhead, lookAhead || body.Nullable};
+}
+
+TPiece AddAtom(TChoices& in, TDiffPattern& out, int depth) {
+  ++out.Atoms;
+  const bool nest = depth < kMaxDepth && out.Atoms < kMaxAtoms;
+  switch (in.Next(nest ? 10 : 7)) {
+    case 0:
+    case 1:
+    case 2:
+      AddClassOrLiteral(in, out);
+      return {true, false};
+    case 3:
+      out.Add(kAnchors[in.Next(std::size(kAnchors))]);
+      return {false, true};
+    case 4:
+      AddLookBehind(in, out);
+      return {false, true};
+    case 5:
+    case 6:
+      // A reference to a group that matched the empty text is empty too.
+      if (AddBackReference(in, out)) return {true, true};
+      AddClassOrLiteral(in, out);
+      return {true, false};
+    default:
+      return AddGroup(in, out, depth);
+  }
 }
 
 // Adds a quantifier (or none) to a piece; true when the result can match
@@ -201,7 +264,7 @@ TPiece AddSequence(TChoices& in, TDiffPattern& out, int depth) {
 
 TPiece AddAlternation(TChoices& in, TDiffPattern& out, int depth) {
   bool nullable = AddSequence(in, out, depth).Nullable;
-  while (out.Atoms < kMaxAtoms && in.Next(4) == 0) {
+  while (out.Atoms < kMaxAtoms && in.Next(4) == 1) {
     out.Add(u"|");
     nullable = AddSequence(in, out, depth).Nullable || nullable;
   }
@@ -317,7 +380,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                  REToUtf8(pattern.Ours).c_str(), REToUtf8(pattern.Pcre2).c_str(),
                  REToUtf8(subject).c_str());
 
-  uint32_t pcre2Options = PCRE2_UTF | PCRE2_UCP;
+  // PCRE2's auto-possessification and start-of-match optimisations are off:
+  // in 10.42 the first turns the "a*" of "a*(?:b)?+a" possessive and so
+  // misses the match in "xa", the second misses the match of "(?=a)b*a" in
+  // "a". Neither changes what a pattern means.
+  uint32_t pcre2Options = PCRE2_UTF | PCRE2_UCP | PCRE2_NO_AUTO_POSSESS | PCRE2_NO_START_OPTIMIZE;
   if (options & 1) pcre2Options |= PCRE2_CASELESS;
   if (options & 2) pcre2Options |= PCRE2_MULTILINE;
   if (options & 4) pcre2Options |= PCRE2_DOTALL;
@@ -343,8 +410,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     ours = OurMatches(re, subject);
   } catch (const EQuilRegExp& e) {
-    if (std::string_view(e.what()).find(sLoopOfLengthZeroCannotSpecified.substr(2)) !=
-        std::string_view::npos)
+    const std::string_view message = e.what();
+    if (message.find(sLoopOfLengthZeroCannotSpecified.substr(2)) != std::string_view::npos ||
+        message.find(sLoopOfMatchAheadNotSpecified) != std::string_view::npos)
       return 0;
     Report(pattern, subject, options, std::string("error: ") + e.what(), Describe(theirs));
   }
