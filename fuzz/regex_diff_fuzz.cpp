@@ -23,13 +23,17 @@
 //   - "\p{Script}" in PCRE2 also takes characters whose script extensions
 //     name the script ("ー" is Hiragana and Katakana there); ours takes the
 //     script alone, which PCRE2 spells "\p{sc:Script}".
-//   - "$" and "\Z" before a final line break, and which characters are line
-//     breaks for "." and the anchors: PCRE2 knows only "\n" (its default
-//     newline); ours also CR, VT, FF, NEL, LS and PS. Subjects carry "\n" as
-//     their only line break.
+//   - "\Z" holds in ours before any run of line breaks that reaches the
+//     end, in PCRE2 before one final line break only. Not generated.
+//   - Which characters are line breaks for ".", "^" and "$": PCRE2
+//     knows only "\n" (its default newline); ours also CR, VT, FF, NEL, LS
+//     and PS. Subjects carry "\n" as their only line break.
 //   - After an empty match right before a surrogate pair, ExecNext goes on
 //     one code unit further, between the pair's halves; PCRE2 goes on one
 //     character further. The walks stop at such a match.
+//   - "\G" holds in ours at the end of the previous match, in PCRE2 where
+//     the search resumes: they differ after an empty match, where the walks
+//     stop when the pattern holds "\G".
 //   - "." takes one code unit in ours, so a surrogate pair is two matches of
 //     it; PCRE2 takes the whole character. Patterns with "." run on
 //     subjects without characters outside the BMP.
@@ -39,9 +43,9 @@
 //     the empty text takes at most "?".
 //   - Back-references name only groups closed before them, and
 //     look-behinds hold characters alone: PCRE2 refuses the rest.
-//   - Ours refuses a quantifier on "\A", "\z" and a look-around (also on a
-//     group that holds nothing else); PCRE2 takes it. Such patterns are
-//     skipped.
+//   - Ours refuses a quantifier on "\A", "\z", "\b", "\B" and a
+//     look-around (also on a group that holds nothing else); PCRE2 takes
+//     it. Such patterns are skipped.
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
@@ -87,7 +91,8 @@ struct TDiffPattern {
   std::u16string Ours;
   std::u16string Pcre2;
   int Atoms = 0;
-  bool HasAnyChar = false;  // "." in the pattern
+  bool HasAnyChar = false;    // "." in the pattern
+  bool HasGlobalPos = false;  // "\G" in the pattern
   // Per capturing group in number order: closed yet (so that a
   // back-reference may name it)?
   std::vector<bool> GroupClosed;
@@ -139,7 +144,7 @@ constexpr TClassAtom kClasses[] = {
     {u"[[:^space:]]", u"[[:^space:]]"},
 };
 
-constexpr std::u16string_view kAnchors[] = {u"^", u"$", u"\\A", u"\\z"};
+constexpr std::u16string_view kAnchors[] = {u"^", u"$", u"\\A", u"\\z", u"\\b", u"\\B", u"\\G"};
 
 // What a generated piece can do: take a quantifier (anchors cannot), and
 // match the empty text.
@@ -219,9 +224,12 @@ TPiece AddAtom(TChoices& in, TDiffPattern& out, int depth) {
     case 2:
       AddClassOrLiteral(in, out);
       return {true, false};
-    case 3:
-      out.Add(kAnchors[in.Next(std::size(kAnchors))]);
+    case 3: {
+      const std::u16string_view anchor = kAnchors[in.Next(std::size(kAnchors))];
+      out.Add(anchor);
+      out.HasGlobalPos = out.HasGlobalPos || anchor == u"\\G";
       return {false, true};
+    }
     case 4:
       AddLookBehind(in, out);
       return {false, true};
@@ -294,14 +302,16 @@ std::string Describe(const std::vector<TSpans>& matches) {
   return text.empty() ? "no match" : text;
 }
 
-// Does the walk stop after a match that ends at end? Only after an empty
-// match before a surrogate pair, where the engines resume differently.
-bool StopsWalk(const std::u16string& subject, long start, long end) {
-  return start == end && static_cast<std::size_t>(end) < subject.size() &&
-         (subject[static_cast<std::size_t>(end)] & 0xFC00) == 0xD800;
+// Does the walk stop after the match from start to end? Only after an
+// empty match, where the engines resume differently: before a surrogate
+// pair, and anywhere when the pattern holds "\G".
+bool StopsWalk(const std::u16string& subject, long start, long end, bool hasGlobalPos) {
+  if (start != end) return false;
+  return hasGlobalPos || (static_cast<std::size_t>(end) < subject.size() &&
+                          (subject[static_cast<std::size_t>(end)] & 0xFC00) == 0xD800);
 }
 
-std::vector<TSpans> OurMatches(TQuilRegExp& re, const std::u16string& subject) {
+std::vector<TSpans> OurMatches(TQuilRegExp& re, const std::u16string& subject, bool hasGlobalPos) {
   std::vector<TSpans> matches;
   for (bool found = re.Exec(subject); found && matches.size() < kMaxMatches;
        found = re.ExecNext()) {
@@ -314,14 +324,15 @@ std::vector<TSpans> OurMatches(TQuilRegExp& re, const std::u16string& subject) {
         spans.emplace_back(-1, -1);
     }
     matches.push_back(spans);
-    if (StopsWalk(subject, spans[0].first, spans[0].second)) break;
+    if (StopsWalk(subject, spans[0].first, spans[0].second, hasGlobalPos)) break;
   }
   return matches;
 }
 
 // PCRE2's matches walked as ExecNext walks them; false when PCRE2 hit one
 // of its resource limits, so there is nothing to compare.
-bool Pcre2Matches(pcre2_code* code, const std::u16string& subject, std::vector<TSpans>& matches) {
+bool Pcre2Matches(pcre2_code* code, const std::u16string& subject, bool hasGlobalPos,
+                  std::vector<TSpans>& matches) {
   pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
   pcre2_match_context* context = pcre2_match_context_create(nullptr);
   pcre2_set_match_limit(context, 1000000);
@@ -346,7 +357,7 @@ bool Pcre2Matches(pcre2_code* code, const std::u16string& subject, std::vector<T
                            static_cast<long>(ovector[2 * g + 1]));
     }
     matches.push_back(spans);
-    if (StopsWalk(subject, spans[0].first, spans[0].second)) break;
+    if (StopsWalk(subject, spans[0].first, spans[0].second, hasGlobalPos)) break;
     start = ovector[1] == ovector[0] ? ovector[1] + 1 : ovector[1];
   }
   pcre2_match_context_free(context);
@@ -396,7 +407,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                     pcre2Options, &error, &errorOffset, nullptr);
   if (code == nullptr) return 0;  // outside the shared syntax after all
   std::vector<TSpans> theirs;
-  const bool complete = Pcre2Matches(code, subject, theirs);
+  const bool complete = Pcre2Matches(code, subject, pattern.HasGlobalPos, theirs);
   pcre2_code_free(code);
   if (!complete) return 0;
 
@@ -408,7 +419,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   re.SetOptions(4, options & 8);
   std::vector<TSpans> ours;
   try {
-    ours = OurMatches(re, subject);
+    ours = OurMatches(re, subject, pattern.HasGlobalPos);
   } catch (const EQuilRegExp& e) {
     const std::string_view message = e.what();
     if (message.find(sLoopOfLengthZeroCannotSpecified.substr(2)) != std::string_view::npos ||
