@@ -68,7 +68,10 @@ constexpr int kMaxMatches = 4;
 // cause (nested repetitions) stays within a fraction of a second: our
 // engine has no match limit, PCRE2's is counted as no answer.
 constexpr std::size_t kMaxSubject = 12;
-constexpr int kMaxDepth = 3;
+// Groups nest two deep at most: three nested lazy repetitions with
+// back-references already take our engine (which has no match limit) tens
+// of seconds on a subject of nine characters.
+constexpr int kMaxDepth = 2;
 constexpr int kMaxAtoms = 12;
 
 // Reads generator choices from the input; past its end every choice is 0,
