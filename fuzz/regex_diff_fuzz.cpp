@@ -69,8 +69,8 @@ constexpr int kMaxMatches = 4;
 // engine has no match limit, PCRE2's is counted as no answer.
 constexpr std::size_t kMaxSubject = 12;
 // Groups nest two deep at most: three nested lazy repetitions with
-// back-references already take our engine (which has no match limit) tens
-// of seconds on a subject of nine characters.
+// back-references can take our engine (which has no match limit) minutes
+// on a subject of nine characters.
 constexpr int kMaxDepth = 2;
 constexpr int kMaxAtoms = 12;
 
