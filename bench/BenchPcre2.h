@@ -38,6 +38,8 @@ class Pcre2Pattern {
   Pcre2Pattern(const Pcre2Pattern&) = delete;
   Pcre2Pattern& operator=(const Pcre2Pattern&) = delete;
 
+  pcre2_code* Code() const { return code_; }
+
   // Every match from the start, each search resuming where the previous
   // match ended (one unit further after an empty match), as ExecNext does;
   // take receives the 0-based start and the length of each. The subject is

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchCompare.h"
 #include "bench/BenchPcre2.h"
 #include "bench/BenchText.h"
 #include "regex/QuilRegExpConst.h"
@@ -36,7 +37,9 @@
 namespace {
 
 using namespace gleanory;
+using bench::Match;
 using bench::Pcre2Pattern;
+using bench::ReportRun;
 
 constexpr uint32_t kPcre2Options = PCRE2_UTF | PCRE2_UCP;
 
@@ -98,48 +101,9 @@ void Prepare(TQuilRegExp& re, const ClassPattern& p) {
   re.Compile();
 }
 
-using Match = std::pair<std::size_t, std::size_t>;  // 0-based start, length
-
-std::vector<Match> OurMatches(TQuilRegExp& re, const std::u16string& text) {
-  std::vector<Match> matches;
-  for (bool found = re.Exec(text); found; found = re.ExecNext()) {
-    TGroup& whole = re.Groups().GetItems(0);
-    matches.emplace_back(whole.GetIndex() - 1, whole.GetLength());
-  }
-  return matches;
-}
-
-std::vector<Match> Pcre2Matches(const ClassPattern& p, const std::u16string& text) {
+std::vector<Match> Pcre2MatchesOf(const ClassPattern& p, const std::u16string& text) {
   Pcre2Pattern re(Pcre2PatternOf(p), kPcre2Options);
-  std::vector<Match> matches;
-  re.EachMatch(text,
-               [&](std::size_t start, std::size_t length) { matches.emplace_back(start, length); });
-  return matches;
-}
-
-// The first difference between the matches of both engines, or empty.
-std::string FirstDifference(const std::vector<Match>& ours, const std::vector<Match>& theirs,
-                            const std::u16string& text) {
-  for (std::size_t i = 0; i < ours.size() || i < theirs.size(); ++i) {
-    if (i < ours.size() && i < theirs.size() && ours[i] == theirs[i]) continue;
-    auto show = [&](const std::vector<Match>& m) {
-      return i < m.size() ? REToUtf8(text.substr(m[i].first, m[i].second)) + " at " +
-                                std::to_string(m[i].first)
-                          : std::string("(none)");
-    };
-    return "ours " + std::to_string(ours.size()) + " matches, PCRE2 " +
-           std::to_string(theirs.size()) + "; first difference at match " + std::to_string(i + 1) +
-           ": ours " + show(ours) + ", PCRE2 " + show(theirs);
-  }
-  return {};
-}
-
-void Report(benchmark::State& state, const std::string& label, const std::u16string& text,
-            std::size_t matches) {
-  state.SetLabel(label);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(text.size() * sizeof(char16_t)));
-  state.counters["matches"] = static_cast<double>(matches);
+  return bench::Pcre2Matches(re, text);
 }
 
 // skip: why our engine's figure would mean nothing (empty when it runs).
@@ -157,7 +121,7 @@ void Ours(benchmark::State& state, const ClassPattern& p, const std::u16string* 
     matches = 0;
     for (bool found = re.Exec(*text); found; found = re.ExecNext()) ++matches;
   }
-  Report(state, OurLabel(p), *text, matches);
+  ReportRun(state, OurLabel(p), *text, matches);
 }
 
 void Pcre2(benchmark::State& state, const ClassPattern& p, const std::u16string* text) {
@@ -167,7 +131,7 @@ void Pcre2(benchmark::State& state, const ClassPattern& p, const std::u16string*
     matches = 0;
     re.EachMatch(*text, [&](std::size_t, std::size_t) { ++matches; });
   }
-  Report(state, Pcre2Label(p), *text, matches);
+  ReportRun(state, Pcre2Label(p), *text, matches);
 }
 
 // Checks one pattern on both engines. False when the run must stop: PCRE2
@@ -176,7 +140,7 @@ void Pcre2(benchmark::State& state, const ClassPattern& p, const std::u16string*
 // it differs from a hand-written equivalent (an option it does not apply
 // yet, for instance).
 bool Check(const ClassPattern& p, const std::u16string& text, std::string& skip) {
-  const std::vector<Match> theirs = Pcre2Matches(p, text);
+  const std::vector<Match> theirs = Pcre2MatchesOf(p, text);
   if (theirs.empty()) {
     std::fprintf(stderr, "%s: PCRE2 finds nothing; the text lacks what the pattern seeks\n", p.key);
     return false;
@@ -188,7 +152,8 @@ bool Check(const ClassPattern& p, const std::u16string& text, std::string& skip)
     skip = "our engine refuses the pattern: " + std::string(e.what());
   }
   if (skip.empty()) {
-    const std::string difference = FirstDifference(OurMatches(re, text), theirs, text);
+    const std::string difference =
+        bench::FirstDifference(bench::OurMatches(re, text), theirs, text);
     if (!difference.empty() && p.pcre2Equivalent.empty()) {
       std::fprintf(stderr, "%s: the engines differ on %s: %s\n", p.key, OurLabel(p).c_str(),
                    difference.c_str());

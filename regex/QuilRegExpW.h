@@ -28,6 +28,8 @@ class EQuilRegExpRuntime : public EQuilRegExp {
 };
 
 class TQuilRegExp;
+// Computes the replacement of the current match (Replace's function form).
+using TQuilRegExpReplaceFunction = std::function<std::u16string(TQuilRegExp&)>;
 class TRECode;
 class TREMatchEngine;
 class TRELoopStateList;
@@ -151,6 +153,48 @@ class TQuilRegExp {
   static bool RegMatch(const std::u16string& pattern, const std::u16string& input,
                        std::vector<std::u16string>& strings, TREOptions options);
 
+  // Replace, split, substitute and escapes (REReplace.cpp). Positions are
+  // 1-based; count 0 means no limit. Empty matches are never replaced and
+  // never split at.
+  //
+  // Replaces the matches found from offset on by the replacement template
+  // (escapes decoded, then "$" sequences expanded as Substitute does); with
+  // count > 0 only the first count matches. Text before offset is kept.
+  std::u16string Replace(const std::u16string& input, const std::u16string& replacement,
+                         int count = 0, int offset = 1);
+  // The same with each replacement computed by func. Clears the replace
+  // hook afterwards.
+  std::u16string Replace(const std::u16string& input, const TQuilRegExpReplaceFunction& func,
+                         int count = 0, int offset = 1);
+  // The pieces of input between the matches found from offset on; empty
+  // when nothing matches. With count > 0 the splitting stops once the
+  // pieces before the rest number max(count - 1, 1).
+  void Split(const std::u16string& input, std::vector<std::u16string>& strings, int count = 0,
+             int offset = 1);
+  // templ with "$" sequences expanded against the last match: "$0".."$9"
+  // (one digit), "${name}", "$&", "$$", "$`", "$'", "$_", "$+"; "$" and any
+  // other character gives that character. Empty after a failed search.
+  std::u16string Substitute(const std::u16string& templ);
+  // Called by Replace with each replacement text, which it may change.
+  void SetOnReplace(std::function<void(TQuilRegExp&, std::u16string&)> onReplace) {
+    FOnReplace = std::move(onReplace);
+  }
+  // "\n", "\t", "\x{...}", "\cX", octal ... turned into the characters
+  // they stand for.
+  static std::u16string DecodeEscape(const std::u16string& text);
+  // Control, unassigned and surrogate code units written as escapes that
+  // DecodeEscape reads back.
+  static std::u16string EncodeEscape(const std::u16string& text);
+  // text with every pattern metacharacter escaped, so that it matches
+  // itself literally.
+  static std::u16string EscapeRegExChars(const std::u16string& text);
+  static std::u16string RegReplace(const std::u16string& pattern, const std::u16string& input,
+                                   const std::u16string& replacement, TREOptions options);
+  static std::u16string RegReplace(const std::u16string& pattern, const std::u16string& input,
+                                   const TQuilRegExpReplaceFunction& func, TREOptions options);
+  static void RegSplit(const std::u16string& pattern, const std::u16string& input,
+                       std::vector<std::u16string>& strings, TREOptions options);
+
  private:
   friend class TGroup;
   friend class TRECode;
@@ -193,8 +237,20 @@ class TQuilRegExp {
   int FAttemptPos = 0;
   int FMarkIndex = -1;
   int FErrorIndex = -1;
+  // Replace hooks: the caller's text hook, and the function of the
+  // function form of Replace while it runs.
+  std::function<void(TQuilRegExp&, std::u16string&)> FOnReplace;
+  TQuilRegExpReplaceFunction FReplaceFunc;
 };
 
 bool RegIsMatch(const std::u16string& pattern, const std::u16string& input, TREOptions options);
 bool RegMatch(const std::u16string& pattern, const std::u16string& input,
               std::vector<std::u16string>& strings, TREOptions options);
+std::u16string RegReplace(const std::u16string& pattern, const std::u16string& input,
+                          const std::u16string& replacement, TREOptions options);
+std::u16string RegReplace(const std::u16string& pattern, const std::u16string& input,
+                          const TQuilRegExpReplaceFunction& func, TREOptions options);
+void RegSplit(const std::u16string& pattern, const std::u16string& input,
+              std::vector<std::u16string>& strings, TREOptions options);
+std::u16string DecodeEscape(const std::u16string& text);
+std::u16string EncodeEscape(const std::u16string& text);

@@ -1,0 +1,66 @@
+#pragma once
+
+// Comparing our engine with PCRE2 before timing them: every match (start
+// and length) each engine finds, as Exec and ExecNext walk them, and the
+// first difference between two such lists; and the figures a benchmark of
+// a walk reports.
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/BenchPcre2.h"
+#include "regex/QuilRegExpConst.h"
+#include "regex/QuilRegExpW.h"
+
+namespace gleanory::bench {
+
+using Match = std::pair<std::size_t, std::size_t>;  // 0-based start, length
+
+inline std::vector<Match> OurMatches(TQuilRegExp& re, const std::u16string& text) {
+  std::vector<Match> matches;
+  for (bool found = re.Exec(text); found; found = re.ExecNext()) {
+    TGroup& whole = re.Groups().GetItems(0);
+    matches.emplace_back(whole.GetIndex() - 1, whole.GetLength());
+  }
+  return matches;
+}
+
+inline std::vector<Match> Pcre2Matches(Pcre2Pattern& re, const std::u16string& text) {
+  std::vector<Match> matches;
+  re.EachMatch(text,
+               [&](std::size_t start, std::size_t length) { matches.emplace_back(start, length); });
+  return matches;
+}
+
+// The first difference between the matches of both engines, or empty.
+inline std::string FirstDifference(const std::vector<Match>& ours, const std::vector<Match>& theirs,
+                                   const std::u16string& text) {
+  for (std::size_t i = 0; i < ours.size() || i < theirs.size(); ++i) {
+    if (i < ours.size() && i < theirs.size() && ours[i] == theirs[i]) continue;
+    auto show = [&](const std::vector<Match>& m) {
+      return i < m.size() ? REToUtf8(text.substr(m[i].first, m[i].second)) + " at " +
+                                std::to_string(m[i].first)
+                          : std::string("(none)");
+    };
+    return "ours " + std::to_string(ours.size()) + " matches, PCRE2 " +
+           std::to_string(theirs.size()) + "; first difference at match " + std::to_string(i + 1) +
+           ": ours " + show(ours) + ", PCRE2 " + show(theirs);
+  }
+  return {};
+}
+
+// Label, bytes of text processed and the match count of a benchmark.
+inline void ReportRun(benchmark::State& state, const std::string& label, const std::u16string& text,
+                      std::size_t matches) {
+  state.SetLabel(label);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size() * sizeof(char16_t)));
+  state.counters["matches"] = static_cast<double>(matches);
+}
+
+}  // namespace gleanory::bench

@@ -1,0 +1,435 @@
+// Differential libFuzzer target: our pattern engine against PCRE2 (16-bit,
+// UTF and UCP, interpreter, no JIT, without the optimisations that PCRE2
+// 10.42 gets wrong) used as a reference. The input bytes do
+// not form the pattern directly: they drive a generator that builds a
+// pattern from the syntax both engines read with the same meaning, written
+// once for each engine where the spelling differs, and a short subject from
+// a small alphabet with the characters that matter (letters of both cases,
+// digits, kana of both widths, a line feed, a character outside the BMP).
+// Both engines walk every match as Exec and ExecNext do (at most a few);
+// any difference in match / no match, in group 0 or in any group's span
+// (unset groups alike) aborts with both answers printed.
+//
+// With GLEANORY_DIFF_SHOW set in the environment, every case is printed
+// before it runs (to see what a slow input or a timeout is made of).
+//
+// Input layout:
+//   byte 0     options: bit 0 ignore case, 1 multi-line, 2 single line,
+//              3 extended
+//   then       generator choices for the pattern; the bytes left over after
+//              the pattern pick the subject's characters
+//
+// Differences of meaning, kept out of the generated syntax:
+//   - "\p{Script}" in PCRE2 also takes characters whose script extensions
+//     name the script ("ー" is Hiragana and Katakana there); ours takes the
+//     script alone, which PCRE2 spells "\p{sc:Script}".
+//   - "\Z" holds in ours before any run of line breaks that reaches the
+//     end, in PCRE2 before one final line break only. Not generated.
+//   - Which characters are line breaks for ".", "^" and "$": PCRE2
+//     knows only "\n" (its default newline); ours also CR, VT, FF, NEL, LS
+//     and PS. Subjects carry "\n" as their only line break.
+//   - After an empty match right before a surrogate pair, ExecNext goes on
+//     one code unit further, between the pair's halves; PCRE2 goes on one
+//     character further. The walks stop at such a match.
+//   - "\G" holds in ours at the end of the previous match, in PCRE2 where
+//     the search resumes: they differ after an empty match, where the walks
+//     stop when the pattern holds "\G".
+//   - "." takes one code unit in ours, so a surrogate pair is two matches of
+//     it; PCRE2 takes the whole character. Patterns with "." run on
+//     subjects without characters outside the BMP.
+//   - A repetition stops in ours once an iteration ends where it began;
+//     PCRE2 may try a further iteration there ("(a*|b*){0,2}c" on "bc":
+//     group 1 is "" at 1 in ours, "b" in PCRE2). A piece that can match
+//     the empty text takes at most "?".
+//   - Back-references name only groups closed before them, and
+//     look-behinds hold characters alone: PCRE2 refuses the rest.
+//   - Ours refuses a quantifier on "\A", "\z", "\b", "\B" and a
+//     look-around (also on a group that holds nothing else); PCRE2 takes
+//     it. Such patterns are skipped.
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "regex/QuilRegExpConst.h"
+#include "regex/QuilRegExpW.h"
+
+namespace {
+
+constexpr int kMaxMatches = 4;
+// Short enough that the exponential backtracking some generated patterns
+// cause (nested repetitions) stays within a fraction of a second: our
+// engine has no match limit, PCRE2's is counted as no answer.
+constexpr std::size_t kMaxSubject = 12;
+// Groups nest two deep at most: three nested lazy repetitions with
+// back-references can take our engine (which has no match limit) minutes
+// on a subject of nine characters.
+constexpr int kMaxDepth = 2;
+constexpr int kMaxAtoms = 12;
+
+// Reads generator choices from the input; past its end every choice is 0,
+// which always ends a repetition of the generator.
+class TChoices {
+ public:
+  TChoices(const uint8_t* data, std::size_t size) : FData(data), FSize(size) {}
+  unsigned Next(unsigned range) { return FPos < FSize ? FData[FPos++] % range : 0; }
+  std::size_t Left() const { return FSize - FPos; }
+  const uint8_t* Rest() const { return FData + FPos; }
+
+ private:
+  const uint8_t* FData;
+  std::size_t FSize;
+  std::size_t FPos = 0;
+};
+
+// The pattern as each engine reads it.
+struct TDiffPattern {
+  std::u16string Ours;
+  std::u16string Pcre2;
+  int Atoms = 0;
+  bool HasAnyChar = false;    // "." in the pattern
+  bool HasGlobalPos = false;  // "\G" in the pattern
+  // Per capturing group in number order: closed yet (so that a
+  // back-reference may name it)?
+  std::vector<bool> GroupClosed;
+
+  void Add(std::u16string_view both) {
+    Ours += both;
+    Pcre2 += both;
+  }
+  void Add(std::u16string_view ours, std::u16string_view pcre2) {
+    Ours += ours;
+    Pcre2 += pcre2;
+  }
+};
+
+// Characters of literals and subjects: both cases, digits, white space,
+// kana of both widths, a letter with a case pair outside ASCII and one
+// outside the BMP.
+constexpr std::u16string_view kAlphabet[] = {u"a",  u"b",  u"c", u"A",  u"B",         u"1",  u"2",
+                                             u"_",  u" ",  u"-", u"\n", u"あ",        u"ア", u"ｱ",
+                                             u"ー", u"漢", u"é", u"É",  u"\U0001F600"};
+
+// Class atoms as (ours, PCRE2).
+struct TClassAtom {
+  std::u16string_view Ours;
+  std::u16string_view Pcre2;
+};
+constexpr TClassAtom kClasses[] = {
+    {u".", u"."},
+    {u"[abc]", u"[abc]"},
+    {u"[^ab]", u"[^ab]"},
+    {u"[a-c]", u"[a-c]"},
+    {u"[A-Z]", u"[A-Z]"},
+    {u"[\\d_]", u"[\\d_]"},
+    {u"[^\\s]", u"[^\\s]"},
+    {u"[ぁ-んー]", u"[ぁ-んー]"},
+    {u"\\d", u"\\d"},
+    {u"\\D", u"\\D"},
+    {u"\\w", u"\\w"},
+    {u"\\W", u"\\W"},
+    {u"\\s", u"\\s"},
+    {u"\\S", u"\\S"},
+    {u"\\p{L}", u"\\p{L}"},
+    {u"\\P{L}", u"\\P{L}"},
+    {u"\\p{Lu}", u"\\p{Lu}"},
+    {u"\\p{Nd}", u"\\p{Nd}"},
+    {u"\\p{Hiragana}", u"\\p{sc:Hiragana}"},
+    {u"\\p{Katakana}", u"\\p{sc:Katakana}"},
+    {u"[[:alpha:]]", u"[[:alpha:]]"},
+    {u"[[:^space:]]", u"[[:^space:]]"},
+};
+
+constexpr std::u16string_view kAnchors[] = {u"^", u"$", u"\\A", u"\\z", u"\\b", u"\\B", u"\\G"};
+
+// What a generated piece can do: take a quantifier (anchors cannot), and
+// match the empty text.
+struct TPiece {
+  bool Quantifiable;
+  bool Nullable;
+};
+
+TPiece AddAlternation(TChoices& in, TDiffPattern& out, int depth);
+
+std::u16string NumberText(std::size_t number) {
+  const std::string digits = std::to_string(number);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+void AddClassOrLiteral(TChoices& in, TDiffPattern& out) {
+  if (in.Next(2) == 0) {
+    out.Add(kAlphabet[in.Next(std::size(kAlphabet))]);
+    return;
+  }
+  const TClassAtom& c = kClasses[in.Next(std::size(kClasses))];
+  out.Add(c.Ours, c.Pcre2);
+  out.HasAnyChar = out.HasAnyChar || c.Ours == u".";
+}
+
+// A look-behind: alternatives of one to three characters each, so that
+// every alternative has a fixed length.
+void AddLookBehind(TChoices& in, TDiffPattern& out) {
+  out.Add(in.Next(2) ? u"(?<=" : u"(?<!");
+  do {
+    for (unsigned i = 0, length = 1 + in.Next(3); i < length; ++i) AddClassOrLiteral(in, out);
+  } while (in.Next(3) == 1 && (out.Add(u"|"), true));
+  out.Add(u")");
+}
+
+// A back-reference to a closed group, by number or by name; false when no
+// group is closed yet.
+bool AddBackReference(TChoices& in, TDiffPattern& out) {
+  std::vector<int> closed;
+  for (std::size_t g = 0; g < out.GroupClosed.size(); ++g)
+    if (out.GroupClosed[g]) closed.push_back(static_cast<int>(g) + 1);
+  if (closed.empty()) return false;
+  const std::u16string number = NumberText(closed[in.Next(closed.size())]);
+  out.Add(in.Next(2) ? u"\\" + number : u"\\k<g" + number + u">");
+  return true;
+}
+
+// Capturing groups are all named "g" and their number, so that "\k<gN>"
+// is group N in both engines.
+TPiece AddGroup(TChoices& in, TDiffPattern& out, int depth) {
+  static constexpr std::u16string_view kOpeners[] = {u"(", u"(?:", u"(?>", u"(?=", u"(?!"};
+  const std::size_t kind = in.Next(std::size(kOpeners) + 1);
+  std::size_t group = 0;
+  if (kind == 0 || kind == std::size(kOpeners)) {
+    out.GroupClosed.push_back(false);
+    group = out.GroupClosed.size();
+    if (kind == 0)
+      out.Add(u"(");
+    else
+      out.Add(u"(?<g" + NumberText(group) + u">");
+  } else {
+    out.Add(kOpeners[kind]);
+  }
+  const TPiece body = AddAlternation(in, out, depth + 1);
+  out.Add(u")");
+  if (group > 0) out.GroupClosed[group - 1] = true;
+  const bool lookAhead = kind == 3 || kind == 4;
+  return {!lookAhead, lookAhead || body.Nullable};
+}
+
+TPiece AddAtom(TChoices& in, TDiffPattern& out, int depth) {
+  ++out.Atoms;
+  const bool nest = depth < kMaxDepth && out.Atoms < kMaxAtoms;
+  switch (in.Next(nest ? 10 : 7)) {
+    case 0:
+    case 1:
+    case 2:
+      AddClassOrLiteral(in, out);
+      return {true, false};
+    case 3: {
+      const std::u16string_view anchor = kAnchors[in.Next(std::size(kAnchors))];
+      out.Add(anchor);
+      out.HasGlobalPos = out.HasGlobalPos || anchor == u"\\G";
+      return {false, true};
+    }
+    case 4:
+      AddLookBehind(in, out);
+      return {false, true};
+    case 5:
+    case 6:
+      // A reference to a group that matched the empty text is empty too.
+      if (AddBackReference(in, out)) return {true, true};
+      AddClassOrLiteral(in, out);
+      return {true, false};
+    default:
+      return AddGroup(in, out, depth);
+  }
+}
+
+// Adds a quantifier (or none) to a piece; true when the result can match
+// the empty text. A piece that can match the empty text gets "?" at most,
+// since the engines part ways on iterations that match nothing.
+bool AddQuantifier(TChoices& in, TDiffPattern& out, bool nullable) {
+  static constexpr std::u16string_view kQuantifiers[] = {u"*",   u"+",     u"?",
+                                                         u"{2}", u"{0,2}", u"{1,}"};
+  static constexpr bool kAllowsNone[] = {true, false, true, false, true, false};
+  const unsigned q = in.Next(16);
+  if (q >= 12) return nullable;
+  const std::size_t kind = nullable ? 2 : q % std::size(kQuantifiers);
+  out.Add(kQuantifiers[kind]);
+  if (q >= 6) out.Add(q % 2 ? u"?" : u"+");  // lazy or possessive
+  return nullable || kAllowsNone[kind];
+}
+
+TPiece AddSequence(TChoices& in, TDiffPattern& out, int depth) {
+  const unsigned length = 1 + in.Next(4);
+  bool nullable = true;
+  for (unsigned i = 0; i < length && out.Atoms < kMaxAtoms; ++i) {
+    const TPiece atom = AddAtom(in, out, depth);
+    const bool itemNullable = atom.Quantifiable ? AddQuantifier(in, out, atom.Nullable) : true;
+    nullable = nullable && itemNullable;
+  }
+  return {true, nullable};
+}
+
+TPiece AddAlternation(TChoices& in, TDiffPattern& out, int depth) {
+  bool nullable = AddSequence(in, out, depth).Nullable;
+  while (out.Atoms < kMaxAtoms && in.Next(4) == 1) {
+    out.Add(u"|");
+    nullable = AddSequence(in, out, depth).Nullable || nullable;
+  }
+  return {true, nullable};
+}
+
+// The subject; without the character outside the BMP (the alphabet's last)
+// when bmpOnly.
+std::u16string MakeSubject(const uint8_t* p, std::size_t n, bool bmpOnly) {
+  std::u16string subject;
+  const std::size_t letters = std::size(kAlphabet) - (bmpOnly ? 1 : 0);
+  for (std::size_t i = 0; i < n && i < kMaxSubject; ++i) subject += kAlphabet[p[i] % letters];
+  return subject;
+}
+
+// A match as group spans: 0-based start and end per group, -1 when unset.
+using TSpans = std::vector<std::pair<long, long>>;
+
+std::string Describe(const std::vector<TSpans>& matches) {
+  std::string text;
+  for (const TSpans& spans : matches) {
+    text += "{";
+    for (const auto& [start, end] : spans)
+      text += " " + std::to_string(start) + "-" + std::to_string(end);
+    text += " }";
+  }
+  return text.empty() ? "no match" : text;
+}
+
+// Does the walk stop after the match from start to end? Only after an
+// empty match, where the engines resume differently: before a surrogate
+// pair, and anywhere when the pattern holds "\G".
+bool StopsWalk(const std::u16string& subject, long start, long end, bool hasGlobalPos) {
+  if (start != end) return false;
+  return hasGlobalPos || (static_cast<std::size_t>(end) < subject.size() &&
+                          (subject[static_cast<std::size_t>(end)] & 0xFC00) == 0xD800);
+}
+
+std::vector<TSpans> OurMatches(TQuilRegExp& re, const std::u16string& subject, bool hasGlobalPos) {
+  std::vector<TSpans> matches;
+  for (bool found = re.Exec(subject); found && matches.size() < kMaxMatches;
+       found = re.ExecNext()) {
+    TSpans spans;
+    for (int g = 0; g <= re.GetGroupCount(); ++g) {
+      TGroup& group = re.Groups().GetItems(g);
+      if (group.GetSuccess())
+        spans.emplace_back(group.GetIndex() - 1, group.GetIndex() - 1 + group.GetLength());
+      else
+        spans.emplace_back(-1, -1);
+    }
+    matches.push_back(spans);
+    if (StopsWalk(subject, spans[0].first, spans[0].second, hasGlobalPos)) break;
+  }
+  return matches;
+}
+
+// PCRE2's matches walked as ExecNext walks them; false when PCRE2 hit one
+// of its resource limits, so there is nothing to compare.
+bool Pcre2Matches(pcre2_code* code, const std::u16string& subject, bool hasGlobalPos,
+                  std::vector<TSpans>& matches) {
+  pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
+  pcre2_match_context* context = pcre2_match_context_create(nullptr);
+  pcre2_set_match_limit(context, 1000000);
+  bool complete = true;
+  PCRE2_SIZE start = 0;
+  while (start <= subject.size() && matches.size() < kMaxMatches) {
+    const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                               start, 0, data, context);
+    if (rc == PCRE2_ERROR_NOMATCH) break;
+    if (rc < 0) {
+      complete = false;
+      break;
+    }
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+    const uint32_t pairs = pcre2_get_ovector_count(data);
+    TSpans spans;
+    for (uint32_t g = 0; g < pairs; ++g) {
+      if (ovector[2 * g] == PCRE2_UNSET)
+        spans.emplace_back(-1, -1);
+      else
+        spans.emplace_back(static_cast<long>(ovector[2 * g]),
+                           static_cast<long>(ovector[2 * g + 1]));
+    }
+    matches.push_back(spans);
+    if (StopsWalk(subject, spans[0].first, spans[0].second, hasGlobalPos)) break;
+    start = ovector[1] == ovector[0] ? ovector[1] + 1 : ovector[1];
+  }
+  pcre2_match_context_free(context);
+  pcre2_match_data_free(data);
+  return complete;
+}
+
+[[noreturn]] void Report(const TDiffPattern& pattern, const std::u16string& subject,
+                         unsigned options, const std::string& ours, const std::string& pcre2) {
+  std::fprintf(stderr,
+               "difference\n  pattern  %s\n  PCRE2's  %s\n  subject  \"%s\"\n  options  %u "
+               "(1 i, 2 m, 4 s, 8 x)\n  ours     %s\n  PCRE2    %s\n",
+               REToUtf8(pattern.Ours).c_str(), REToUtf8(pattern.Pcre2).c_str(),
+               REToUtf8(subject).c_str(), options, ours.c_str(), pcre2.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size < 2 || size > 256) return 0;
+  const unsigned options = data[0] & 0x0F;
+  TChoices in(data + 1, size - 1);
+  TDiffPattern pattern;
+  AddAlternation(in, pattern, 0);
+  const std::u16string subject = MakeSubject(in.Rest(), in.Left(), pattern.HasAnyChar);
+
+  static const bool show = std::getenv("GLEANORY_DIFF_SHOW") != nullptr;
+  if (show)
+    std::fprintf(stderr, "case: options %u, pattern %s, PCRE2's %s, subject \"%s\"\n", options,
+                 REToUtf8(pattern.Ours).c_str(), REToUtf8(pattern.Pcre2).c_str(),
+                 REToUtf8(subject).c_str());
+
+  // PCRE2's auto-possessification and start-of-match optimisations are off:
+  // in 10.42 the first turns the "a*" of "a*(?:b)?+a" possessive and so
+  // misses the match in "xa", the second misses the match of "(?=a)b*a" in
+  // "a". Neither changes what a pattern means.
+  uint32_t pcre2Options = PCRE2_UTF | PCRE2_UCP | PCRE2_NO_AUTO_POSSESS | PCRE2_NO_START_OPTIMIZE;
+  if (options & 1) pcre2Options |= PCRE2_CASELESS;
+  if (options & 2) pcre2Options |= PCRE2_MULTILINE;
+  if (options & 4) pcre2Options |= PCRE2_DOTALL;
+  if (options & 8) pcre2Options |= PCRE2_EXTENDED;
+  int error = 0;
+  PCRE2_SIZE errorOffset = 0;
+  pcre2_code* code =
+      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.Pcre2.data()), pattern.Pcre2.size(),
+                    pcre2Options, &error, &errorOffset, nullptr);
+  if (code == nullptr) return 0;  // outside the shared syntax after all
+  std::vector<TSpans> theirs;
+  const bool complete = Pcre2Matches(code, subject, pattern.HasGlobalPos, theirs);
+  pcre2_code_free(code);
+  if (!complete) return 0;
+
+  TQuilRegExp re;
+  re.SetExpression(pattern.Ours);
+  re.SetOptions(0, options & 1);
+  re.SetOptions(1, options & 2);
+  re.SetOptions(3, options & 4);
+  re.SetOptions(4, options & 8);
+  std::vector<TSpans> ours;
+  try {
+    ours = OurMatches(re, subject, pattern.HasGlobalPos);
+  } catch (const EQuilRegExp& e) {
+    const std::string_view message = e.what();
+    if (message.find(sLoopOfLengthZeroCannotSpecified.substr(2)) != std::string_view::npos ||
+        message.find(sLoopOfMatchAheadNotSpecified) != std::string_view::npos)
+      return 0;
+    Report(pattern, subject, options, std::string("error: ") + e.what(), Describe(theirs));
+  }
+  if (ours != theirs) Report(pattern, subject, options, Describe(ours), Describe(theirs));
+  return 0;
+}
