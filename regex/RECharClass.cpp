@@ -23,6 +23,35 @@ bool IsControlUnassignedOrSurrogate(char32_t c) {
   return category == upCc || category == upCn || category == upCs;
 }
 
+// The match steps of a one-character item, built on its MatchAt (the code
+// units taken at p, 0 when it does not match there).
+template <typename MatchAt>
+bool MatchOnce(MatchAt matchAt, const char16_t* p, const char16_t* end, int& length) {
+  const int units = matchAt(p, end);
+  if (units == 0) return false;
+  length = units;
+  return true;
+}
+
+template <typename MatchAt>
+bool RepeatAll(MatchAt matchAt, const char16_t*& p, const char16_t* end, bool isStar) {
+  const char16_t* q = p;
+  while (const int units = matchAt(q, end)) q += units;
+  const bool taken = q > p;
+  p = q;
+  return isStar || taken;
+}
+
+template <typename MatchAt>
+bool RepeatCounted(MatchAt matchAt, const char16_t*& p, const char16_t* end, int min, int max) {
+  const char16_t* q = p;
+  int count = 0;
+  for (int units = 0; count < max && (units = matchAt(q, end)) != 0; ++count) q += units;
+  if (count < min) return false;
+  p = q;
+  return true;
+}
+
 }  // namespace
 
 bool REIsWordChar(char32_t c, bool legacy) {
@@ -147,29 +176,15 @@ int TREClassItemCode::MatchAt(const char16_t* p, const char16_t* end) const {
 }
 
 bool TREClassItemCode::IsEqual(const char16_t* p, int& length) const {
-  const int units = MatchAt(p, SearchEnd());
-  if (units == 0) return false;
-  length = units;
-  return true;
+  return MatchOnce(Matcher(), p, SearchEnd(), length);
 }
 
 bool TREClassItemCode::ExecRepeat(const char16_t*& p, bool isStar) const {
-  const char16_t* const end = SearchEnd();
-  const char16_t* q = p;
-  while (const int units = MatchAt(q, end)) q += units;
-  const bool taken = q > p;
-  p = q;
-  return isStar || taken;
+  return RepeatAll(Matcher(), p, SearchEnd(), isStar);
 }
 
 bool TREClassItemCode::ExecRepeat(const char16_t*& p, int min, int max) const {
-  const char16_t* const end = SearchEnd();
-  const char16_t* q = p;
-  int count = 0;
-  for (int units = 0; count < max && (units = MatchAt(q, end)) != 0; ++count) q += units;
-  if (count < min) return false;
-  p = q;
-  return true;
+  return RepeatCounted(Matcher(), p, SearchEnd(), min, max);
 }
 
 namespace {
@@ -328,27 +343,13 @@ int TRECharClassCode::MatchAt(const char16_t* p, const char16_t* end) const {
 }
 
 bool TRECharClassCode::IsEqual(const char16_t* p, int& length) const {
-  const int units = MatchAt(p, SearchEnd());
-  if (units == 0) return false;
-  length = units;
-  return true;
+  return MatchOnce(Matcher(), p, SearchEnd(), length);
 }
 
 bool TRECharClassCode::ExecRepeat(const char16_t*& p, bool isStar) const {
-  const char16_t* const end = SearchEnd();
-  const char16_t* q = p;
-  while (const int units = MatchAt(q, end)) q += units;
-  const bool taken = q > p;
-  p = q;
-  return isStar || taken;
+  return RepeatAll(Matcher(), p, SearchEnd(), isStar);
 }
 
 bool TRECharClassCode::ExecRepeat(const char16_t*& p, int min, int max) const {
-  const char16_t* const end = SearchEnd();
-  const char16_t* q = p;
-  int count = 0;
-  for (int units = 0; count < max && (units = MatchAt(q, end)) != 0; ++count) q += units;
-  if (count < min) return false;
-  p = q;
-  return true;
+  return RepeatCounted(Matcher(), p, SearchEnd(), min, max);
 }

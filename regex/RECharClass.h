@@ -66,6 +66,9 @@ class TREClassItemCode : public TRECode {
  private:
   // Code units of one match at p, or 0.
   int MatchAt(const char16_t* p, const char16_t* end) const;
+  auto Matcher() const {
+    return [this](const char16_t* p, const char16_t* end) { return MatchAt(p, end); };
+  }
 
   bool FNegative;
   bool FCodeUnitOnly;
@@ -190,6 +193,9 @@ class TRECharClassCode final : public TRECode {
     return member != FNegative;
   }
   int MatchAt(const char16_t* p, const char16_t* end) const;
+  auto Matcher() const {
+    return [this](const char16_t* p, const char16_t* end) { return MatchAt(p, end); };
+  }
 
   TRECharMap FMap;
   std::vector<const TREClassItemCode*> FItems;

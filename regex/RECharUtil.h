@@ -20,6 +20,18 @@ constexpr bool REIsSurrogate(char32_t c) {
   return c >= 0xD800 && c <= 0xDFFF;
 }
 
+constexpr bool REIsOctalDigit(char32_t c) {
+  return c >= '0' && c <= '7';
+}
+
+// The value of a hexadecimal digit, or -1.
+constexpr int REHexDigitValue(char32_t c) {
+  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+  return -1;
+}
+
 // U+000A..U+000D, U+0085, U+2028 and U+2029.
 constexpr bool IsLineBreak(char32_t c) {
   return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;

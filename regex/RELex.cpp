@@ -12,18 +12,8 @@ namespace {
 bool IsDigit(char16_t c) {
   return c >= '0' && c <= '9';
 }
-bool IsOctalDigit(char16_t c) {
-  return c >= '0' && c <= '7';
-}
 bool IsBoundSpace(char16_t c) {
   return c == '\t' || c == '\n' || c == '\r' || c == ' ';
-}
-
-int HexValue(char16_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Digit values above this are only compared against limits, never used.
@@ -247,7 +237,7 @@ TRELexToken TRELex::LexBound(TRELexToken token) {
 
 char32_t TRELex::ReadOctal(int maxDigits) {
   char32_t value = 0;
-  for (int i = 0; i < maxDigits && IsOctalDigit(Peek()) && !AtEnd(); ++i) {
+  for (int i = 0; i < maxDigits && REIsOctalDigit(Peek()) && !AtEnd(); ++i) {
     value = value * 8 + (Peek() - '0');
     ++FState.P;
   }
@@ -260,7 +250,7 @@ char32_t TRELex::ReadHex(const TRELexToken& token) {
     ++FState.P;
     int digits = 0;
     while (!AtEnd() && Peek() != '}') {
-      const int digit = HexValue(Peek());
+      const int digit = REHexDigitValue(Peek());
       ++FState.P;
       if (digit < 0)
         Error(digits == 0 ? sHexDigitIsRequired : sMissingRightBraceOnEscx, token.Start);
@@ -275,7 +265,7 @@ char32_t TRELex::ReadHex(const TRELexToken& token) {
   }
   for (int i = 0; i < 2; ++i) {
     if (AtEnd()) Error(sHexDigitIsRequired, token.Start);
-    const int digit = HexValue(Peek());
+    const int digit = REHexDigitValue(Peek());
     ++FState.P;
     if (digit < 0) Error(sHexDigitIsRequired, token.Start);
     value = value * 16 + static_cast<char32_t>(digit);
@@ -425,7 +415,7 @@ TRELexToken TRELex::LexEscape(TRELexToken token) {
     if (value <= 9 || value <= FState.GroupCount + 1) return NumberReference(token, value);
     FState.P = digitsStart;
     token.Kind = tkChar;
-    if (IsOctalDigit(c)) {
+    if (REIsOctalDigit(c)) {
       token.Char = ReadOctal(3);
     } else {
       token.Char = c;

@@ -15,17 +15,6 @@
 
 namespace {
 
-int HexDigitValue(char16_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool IsOctalDigit(char16_t c) {
-  return c >= '0' && c <= '7';
-}
-
 // An escape error names the text up to and including the code unit at
 // `at`, followed by " <-- ".
 template <typename Exception>
@@ -50,7 +39,7 @@ std::size_t DecodeHexEscape(const std::u16string& text, std::size_t i, std::u16s
         REAppendCodePoint(out, value);
         return j;
       }
-      const int digit = HexDigitValue(text[j]);
+      const int digit = REHexDigitValue(text[j]);
       if (digit < 0) RaiseEscapeError<EQuilRegExp>(sHexDigitIsRequired, text, j);
       if (digits == 6) RaiseEscapeError<std::runtime_error>(sUnmatchedCurlyBracket, text, j);
       value = value * 16 + static_cast<char32_t>(digit);
@@ -59,7 +48,7 @@ std::size_t DecodeHexEscape(const std::u16string& text, std::size_t i, std::u16s
   }
   for (std::size_t j = i + 1; j <= i + 2; ++j) {
     if (j == n) RaiseEscapeError<EQuilRegExpCompile>(sHexDigitIsRequired, text, n - 1);
-    const int digit = HexDigitValue(text[j]);
+    const int digit = REHexDigitValue(text[j]);
     if (digit < 0) RaiseEscapeError<EQuilRegExpCompile>(sHexDigitIsRequired, text, j);
     value = value * 16 + static_cast<char32_t>(digit);
   }
@@ -89,7 +78,7 @@ std::size_t DecodeControlEscape(const std::u16string& text, std::size_t i, std::
 std::size_t DecodeOctalEscape(const std::u16string& text, std::size_t i, std::u16string& out) {
   char16_t value = 0;
   const std::size_t end = std::min(text.size(), i + 3);
-  for (; i < end && IsOctalDigit(text[i]); ++i)
+  for (; i < end && REIsOctalDigit(text[i]); ++i)
     value = static_cast<char16_t>(value * 8 + (text[i] - '0'));
   out.push_back(value);
   return i - 1;

@@ -13,15 +13,15 @@
 namespace gleanory::test {
 namespace {
 
-struct MatchCase {
+struct SyntaxCase {
   const char* pattern;
   const char* subject;
   const char* expected;  // every match as AllMatches lists it
   const char* options = "";
 };
 
-void ExpectMatches(const std::vector<MatchCase>& cases) {
-  for (const MatchCase& c : cases) {
+void ExpectSyntaxMatches(const std::vector<SyntaxCase>& cases) {
+  for (const SyntaxCase& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " on " + c.subject);
     EXPECT_EQ(AllMatches(c.pattern, c.subject, c.options), c.expected);
   }
@@ -43,7 +43,7 @@ std::string FirstMatchGroups(std::string_view pattern, std::string_view subject)
 }
 
 TEST(RegexExtended, BackReferences) {
-  ExpectMatches({
+  ExpectSyntaxMatches({
       {"(a|b)\\1", "abbaab", "2:bb|4:aa"},
       {"(?<x>.)\\k<x>", "xyyz", "2:yy"},
       {"(?'x'.)\\k'x'", "xyyz", "2:yy"},
@@ -100,7 +100,7 @@ TEST(RegexExtended, NamedGroupsAndTheNameInterface) {
   EXPECT_EQ(regExp.Groups().IndexOfMatchedName(u"n"), 2);
   EXPECT_EQ(regExp.GetIndexFromGroupName(u"n"), 2);
 
-  ExpectMatches({
+  ExpectSyntaxMatches({
       {"(?:(?<n>a)|(?<n>b))\\k<n>", "abba", "2:bb"},
       {"(?<名前>x)\\k<名前>", "axx", "2:xx"},
   });
@@ -113,7 +113,7 @@ TEST(RegexExtended, NamedGroupsAndTheNameInterface) {
 }
 
 TEST(RegexExtended, LookAroundAndAtomicGroups) {
-  ExpectMatches({
+  ExpectSyntaxMatches({
       {"a(?=b)", "abac", "1:a"},
       {"a(?!b)", "abac", "3:a"},
       {"(?<=ab|xyz)c", "abc xyzc yzc", "3:c|8:c"},
@@ -138,7 +138,7 @@ TEST(RegexExtended, LookAroundAndAtomicGroups) {
 }
 
 TEST(RegexExtended, InlineOptionsHoldToTheEndOfTheEnclosingGroup) {
-  ExpectMatches({
+  ExpectSyntaxMatches({
       {"a(?i)b|c", "c aB aC", "3:aB|6:aC"},
       {"(a(?i)b)c", "aBc aBC", "1:aBc"},
       {"(?i:a)b", "AB Ab", "4:Ab"},
@@ -166,7 +166,7 @@ TEST(RegexExtended, InlineOptionsHoldToTheEndOfTheEnclosingGroup) {
 }
 
 TEST(RegexExtended, CommentsAndQuoting) {
-  ExpectMatches({
+  ExpectSyntaxMatches({
       {"a(?#comment)b", "ab", "1:ab"},
       {"\\QA.B\\E.", "AxBx A.Bx", "6:A.Bx"},
       {"\\Qa*(", "a*(", "1:a*("},  // no "\E": quoted to the end
@@ -178,7 +178,7 @@ TEST(RegexExtended, CommentsAndQuoting) {
 }
 
 TEST(RegexExtended, PositionAssertions) {
-  ExpectMatches({
+  ExpectSyntaxMatches({
       {"\\bfoo\\b", "food foo", "6:foo"},
       {"\\Boo\\B", "foo food", "6:oo"},
       {"\\b日本\\b", "日本 語", "1:日本"},

@@ -8,20 +8,6 @@
 namespace gleanory::test {
 namespace {
 
-struct MatchCase {
-  const char* pattern;
-  const char* options;  // option indexes
-  const char* subject;
-  const char* matches;  // "index:text|..."
-};
-
-void ExpectMatches(const MatchCase* begin, const MatchCase* end) {
-  for (const MatchCase* c = begin; c != end; ++c) {
-    SCOPED_TRACE(std::string(c->pattern) + " / " + c->options + " on " + c->subject);
-    EXPECT_EQ(AllMatches(c->pattern, c->subject, c->options), c->matches);
-  }
-}
-
 TEST(RegexMatch, LiteralsAndLetterCase) {
   const MatchCase cases[] = {
       {"ABC", "", "abc", ""},

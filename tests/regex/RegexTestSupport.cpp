@@ -1,5 +1,6 @@
 #include "RegexTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <unicode/unistr.h>
 
 namespace gleanory::test {
@@ -34,6 +35,13 @@ std::string AllMatches(std::string_view pattern, std::string_view subject,
     result += std::to_string(whole.GetIndex()) + ":" + U8(whole.GetStrings());
   }
   return result;
+}
+
+void ExpectMatches(const MatchCase* begin, const MatchCase* end) {
+  for (const MatchCase* c = begin; c != end; ++c) {
+    SCOPED_TRACE(std::string(c->pattern) + " / " + c->options + " on " + c->subject);
+    EXPECT_EQ(AllMatches(c->pattern, c->subject, c->options), c->matches);
+  }
 }
 
 std::string CompileError(std::string_view pattern) {

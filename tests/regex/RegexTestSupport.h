@@ -20,6 +20,18 @@ std::string U8(const std::u16string& utf16);
 std::string AllMatches(std::string_view pattern, std::string_view subject,
                        std::string_view options = "");
 
+// One row of a match table: every match of pattern on subject under
+// options, as AllMatches lists them.
+struct MatchCase {
+  const char* pattern;
+  const char* options;  // option indexes, "L" for the legacy classes
+  const char* subject;
+  const char* matches;  // "index:text|..."
+};
+
+// Checks every row of a table, each under its own trace.
+void ExpectMatches(const MatchCase* begin, const MatchCase* end);
+
 // The message of the exception that compiling pattern raises, or "" when
 // it compiles.
 std::string CompileError(std::string_view pattern);
