@@ -2,13 +2,16 @@
 
 // Comparing our engine with PCRE2 before timing them: every match (start
 // and length) each engine finds, as Exec and ExecNext walk them, and the
-// first difference between two such lists; and the figures a benchmark of
-// a walk reports.
+// first difference between two such lists; the figures a benchmark of a
+// walk reports; and the registration and run shared by the benchmark
+// programs.
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +64,37 @@ inline void ReportRun(benchmark::State& state, const std::string& label, const s
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(text.size() * sizeof(char16_t)));
   state.counters["matches"] = static_cast<double>(matches);
+}
+
+// Checks every pattern of a table on text, then registers "ours_compiled_once/"
+// and "pcre2/" benchmarks for it. check(pattern, text, skip) is false when
+// the engines disagree (the program then stops) and may name, in skip, why
+// our engine sits the pattern out.
+template <typename Pattern, std::size_t N, typename Check, typename Ours, typename Theirs>
+bool RegisterCompared(const Pattern (&patterns)[N], const std::u16string& text, Check check,
+                      Ours ours, Theirs theirs) {
+  try {
+    for (const Pattern& p : patterns) {
+      std::string skip;
+      if (!check(p, text, skip)) return false;
+      benchmark::RegisterBenchmark((std::string("ours_compiled_once/") + p.key).c_str(), ours, p,
+                                   &text, skip);
+      benchmark::RegisterBenchmark((std::string("pcre2/") + p.key).c_str(), theirs, p, &text);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "checking the patterns failed: %s\n", e.what());
+    return false;
+  }
+  return true;
+}
+
+// Runs the registered benchmarks under the command line's options.
+inline int RunBenchmarks(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 }  // namespace gleanory::bench

@@ -22,7 +22,6 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -171,22 +170,6 @@ int main(int argc, char** argv) {
   static const std::u16string text = bench::MixedJapaneseEnglishText();
   std::fprintf(stderr, "text: %zu UTF-16 units\n", text.size());
 
-  try {
-    for (const ClassPattern& p : kPatterns) {
-      std::string skip;
-      if (!Check(p, text, skip)) return 1;
-      benchmark::RegisterBenchmark((std::string("ours_compiled_once/") + p.key).c_str(), Ours, p,
-                                   &text, skip);
-      benchmark::RegisterBenchmark((std::string("pcre2/") + p.key).c_str(), Pcre2, p, &text);
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "checking the patterns failed: %s\n", e.what());
-    return 1;
-  }
-
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  if (!bench::RegisterCompared(kPatterns, text, Check, Ours, Pcre2)) return 1;
+  return bench::RunBenchmarks(argc, argv);
 }

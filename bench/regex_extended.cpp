@@ -174,14 +174,18 @@ void Pcre2Replace(benchmark::State& state, const std::u16string* text) {
 }
 
 bool CheckReplace(const std::u16string& text) {
-  TQuilRegExp re;
-  re.SetExpression(std::u16string(kReplacePattern));
-  const std::u16string ours = re.Replace(text, std::u16string(kReplacement));
-  Pcre2Substitution substitution;
-  const std::u16string& theirs = substitution.Run(text);
-  if (ours == theirs && ours != text) return true;
-  std::fprintf(stderr, "replace: the results differ (ours %zu units, PCRE2 %zu)\n", ours.size(),
-               theirs.size());
+  try {
+    TQuilRegExp re;
+    re.SetExpression(std::u16string(kReplacePattern));
+    const std::u16string ours = re.Replace(text, std::u16string(kReplacement));
+    Pcre2Substitution substitution;
+    const std::u16string& theirs = substitution.Run(text);
+    if (ours == theirs && ours != text) return true;
+    std::fprintf(stderr, "replace: the results differ (ours %zu units, PCRE2 %zu)\n", ours.size(),
+                 theirs.size());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "checking Replace failed: %s\n", e.what());
+  }
   return false;
 }
 
@@ -191,25 +195,9 @@ int main(int argc, char** argv) {
   static const std::u16string text = bench::MixedJapaneseEnglishText();
   std::fprintf(stderr, "text: %zu UTF-16 units\n", text.size());
 
-  try {
-    for (const ExtendedPattern& p : kPatterns) {
-      std::string skip;
-      if (!Check(p, text, skip)) return 1;
-      benchmark::RegisterBenchmark((std::string("ours_compiled_once/") + p.key).c_str(), Ours, p,
-                                   &text, skip);
-      benchmark::RegisterBenchmark((std::string("pcre2/") + p.key).c_str(), Pcre2, p, &text);
-    }
-    if (!CheckReplace(text)) return 1;
-    benchmark::RegisterBenchmark("ours_compiled_once/replace.digits", OursReplace, &text);
-    benchmark::RegisterBenchmark("pcre2/replace.digits", Pcre2Replace, &text);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "checking the patterns failed: %s\n", e.what());
-    return 1;
-  }
-
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  if (!bench::RegisterCompared(kPatterns, text, Check, Ours, Pcre2)) return 1;
+  if (!CheckReplace(text)) return 1;
+  benchmark::RegisterBenchmark("ours_compiled_once/replace.digits", OursReplace, &text);
+  benchmark::RegisterBenchmark("pcre2/replace.digits", Pcre2Replace, &text);
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -25,6 +25,7 @@
 
 #include <unicode/unistr.h>
 
+#include "bench/BenchCompare.h"
 #include "bench/BenchPcre2.h"
 #include "harvest/QuestionPagePatterns.h"
 #include "harvest/SearchPagePatterns.h"
@@ -324,9 +325,5 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }
