@@ -66,6 +66,30 @@ inline void ReportRun(benchmark::State& state, const std::string& label, const s
   state.counters["matches"] = static_cast<double>(matches);
 }
 
+// Times the Exec / ExecNext walk of a compiled pattern over text, counting
+// every match.
+inline void TimeOurWalk(benchmark::State& state, TQuilRegExp& re, const std::u16string& text,
+                        const std::string& label) {
+  std::size_t matches = 0;
+  for (auto _ : state) {
+    matches = 0;
+    for (bool found = re.Exec(text); found; found = re.ExecNext()) ++matches;
+  }
+  ReportRun(state, label, text, matches);
+}
+
+// Times PCRE2's walk of the same text, each search from the end of the
+// match before.
+inline void TimePcre2Walk(benchmark::State& state, Pcre2Pattern& re, const std::u16string& text,
+                          const std::string& label) {
+  std::size_t matches = 0;
+  for (auto _ : state) {
+    matches = 0;
+    re.EachMatch(text, [&](std::size_t, std::size_t) { ++matches; });
+  }
+  ReportRun(state, label, text, matches);
+}
+
 // Checks every pattern of a table on text, then registers "ours_compiled_once/"
 // and "pcre2/" benchmarks for it. check(pattern, text, skip) is false when
 // the engines disagree (the program then stops) and may name, in skip, why

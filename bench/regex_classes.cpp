@@ -38,7 +38,6 @@ namespace {
 using namespace gleanory;
 using bench::Match;
 using bench::Pcre2Pattern;
-using bench::ReportRun;
 
 constexpr uint32_t kPcre2Options = PCRE2_UTF | PCRE2_UCP;
 
@@ -115,22 +114,12 @@ void Ours(benchmark::State& state, const ClassPattern& p, const std::u16string* 
   }
   TQuilRegExp re;
   Prepare(re, p);
-  std::size_t matches = 0;
-  for (auto _ : state) {
-    matches = 0;
-    for (bool found = re.Exec(*text); found; found = re.ExecNext()) ++matches;
-  }
-  ReportRun(state, OurLabel(p), *text, matches);
+  bench::TimeOurWalk(state, re, *text, OurLabel(p));
 }
 
 void Pcre2(benchmark::State& state, const ClassPattern& p, const std::u16string* text) {
   Pcre2Pattern re(Pcre2PatternOf(p), kPcre2Options);
-  std::size_t matches = 0;
-  for (auto _ : state) {
-    matches = 0;
-    re.EachMatch(*text, [&](std::size_t, std::size_t) { ++matches; });
-  }
-  ReportRun(state, Pcre2Label(p), *text, matches);
+  bench::TimePcre2Walk(state, re, *text, Pcre2Label(p));
 }
 
 // Checks one pattern on both engines. False when the run must stop: PCRE2

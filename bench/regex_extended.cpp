@@ -76,22 +76,12 @@ void Ours(benchmark::State& state, const ExtendedPattern& p, const std::u16strin
   TQuilRegExp re;
   re.SetExpression(std::u16string(p.ours));
   re.Compile();
-  std::size_t matches = 0;
-  for (auto _ : state) {
-    matches = 0;
-    for (bool found = re.Exec(*text); found; found = re.ExecNext()) ++matches;
-  }
-  ReportRun(state, label, *text, matches);
+  bench::TimeOurWalk(state, re, *text, label);
 }
 
 void Pcre2(benchmark::State& state, const ExtendedPattern& p, const std::u16string* text) {
   Pcre2Pattern re(Pcre2PatternOf(p), kPcre2Options);
-  std::size_t matches = 0;
-  for (auto _ : state) {
-    matches = 0;
-    re.EachMatch(*text, [&](std::size_t, std::size_t) { ++matches; });
-  }
-  ReportRun(state, REToUtf8(Pcre2PatternOf(p)), *text, matches);
+  bench::TimePcre2Walk(state, re, *text, REToUtf8(Pcre2PatternOf(p)));
 }
 
 // Checks one pattern on both engines. False when the run must stop: PCRE2
