@@ -32,6 +32,27 @@ constexpr int REHexDigitValue(char32_t c) {
   return -1;
 }
 
+// The character a one-letter escape stands for ("\a" "\e" "\f" "\n" "\r"
+// "\t"), or 0 for any other letter.
+constexpr char16_t RESimpleEscapeChar(char32_t letter) {
+  switch (letter) {
+    case 'a':
+      return 0x07;
+    case 'e':
+      return 0x1B;
+    case 'f':
+      return 0x0C;
+    case 'n':
+      return 0x0A;
+    case 'r':
+      return 0x0D;
+    case 't':
+      return 0x09;
+    default:
+      return 0;
+  }
+}
+
 // U+000A..U+000D, U+0085, U+2028 and U+2029.
 constexpr bool IsLineBreak(char32_t c) {
   return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;

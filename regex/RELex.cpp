@@ -290,25 +290,11 @@ char32_t TRELex::ReadControl(const TRELexToken& token) {
 
 bool TRELex::LexCharEscape(char16_t c, TRELexToken& token) {
   token.Kind = tkChar;
+  if (const char16_t simple = RESimpleEscapeChar(c)) {
+    token.Char = simple;
+    return true;
+  }
   switch (c) {
-    case 'a':
-      token.Char = 0x07;
-      return true;
-    case 'e':
-      token.Char = 0x1B;
-      return true;
-    case 'f':
-      token.Char = 0x0C;
-      return true;
-    case 'n':
-      token.Char = 0x0A;
-      return true;
-    case 'r':
-      token.Char = 0x0D;
-      return true;
-    case 't':
-      token.Char = 0x09;
-      return true;
     case 'c':
       token.Char = ReadControl(token);
       return true;

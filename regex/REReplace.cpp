@@ -218,25 +218,11 @@ std::u16string TQuilRegExp::DecodeEscape(const std::u16string& text) {
       continue;
     }
     const char16_t c = text[++i];
+    if (const char16_t simple = RESimpleEscapeChar(c)) {
+      out.push_back(simple);
+      continue;
+    }
     switch (c) {
-      case 'a':
-        out.push_back(0x07);
-        break;
-      case 'e':
-        out.push_back(0x1B);
-        break;
-      case 'f':
-        out.push_back(0x0C);
-        break;
-      case 'n':
-        out.push_back(0x0A);
-        break;
-      case 'r':
-        out.push_back(0x0D);
-        break;
-      case 't':
-        out.push_back(0x09);
-        break;
       case '0':
       case '1':
       case '2':
