@@ -134,6 +134,7 @@ void TREMatchEngine::Prepare() {
   FCaptureSaved.assign(groups, 0);
   FLoopSaved.assign(FOwner.FLoopState->Count(), 0);
   FStack.Clear();
+  OptimizeLoop();
 }
 
 bool TREMatchEngine::Contains(const TLiteralScan& scan, const char16_t* p,

@@ -23,6 +23,9 @@ class TREMatchEngine {
   // Searches from p to the end of the search range; on success group 0
   // holds the match.
   bool Match(const char16_t* p);
+  // The simple repetitions of re's compiled pattern that run possessively,
+  // written so or made so by OptimizeLoop; for tests.
+  static int PossessiveRepeatCount(const TQuilRegExp& re);
 
  private:
   // What a match must begin with or contain, found once per compile; none
@@ -32,6 +35,9 @@ class TREMatchEngine {
     std::u16string Units;  // the code units its text can begin with in the subject
   };
 
+  // Makes greedy simple repetitions possessive where giving back a
+  // repetition could never let what follows match (REOptimizeLoop.cpp).
+  void OptimizeLoop();
   bool Attempt(const char16_t* q);
   bool Run(const TRENFAState* t, const char16_t* p);
   bool Backtrack(const TRENFAState*& t, const char16_t*& p);
