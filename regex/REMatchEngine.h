@@ -70,6 +70,9 @@ class TREMatchEngine {
   void TrailCapture(int group);
   void TrailLoop(int loop);
   bool Remember(const TRENFAState* t, const char16_t* p);
+  // Counts one backtrack of the current attempt; raises EQuilRegExpRuntime
+  // past kREBacktrackLimit.
+  void CountBacktrack();
   bool Contains(const TLiteralScan& scan, const char16_t* p, const char16_t* end) const;
 
   TQuilRegExp& FOwner;
@@ -80,6 +83,7 @@ class TREMatchEngine {
   // two choice points: FGeneration counts choice points pushed and taken,
   // and a saved generation equal to it means "already saved".
   std::uint64_t FGeneration = 0;
+  int FBacktracks = 0;  // backtracks of the current attempt
   std::vector<std::uint64_t> FCaptureSaved;
   std::vector<std::uint64_t> FLoopSaved;
   std::vector<TRECapture*> FCaptures;
