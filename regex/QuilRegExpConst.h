@@ -58,6 +58,8 @@ inline constexpr std::string_view sNoEndOfGroup = "%sグループが終了して
 inline constexpr std::string_view sUnmatchedSmallPar = "%s ( がマッチしません";
 inline constexpr std::string_view sOptionNotCompleted = "%sオプションの指定が終了していません";
 inline constexpr std::string_view sPropertyUnknown = "{%s} はプロパティではありません";
+inline constexpr std::string_view sBacktrackLimitExceeded =
+    "バックトラックの回数が上限(%d回)を超えたため検索を中止しました";
 
 // The message with its first "%s" replaced by text and its first "%d" by
 // number.

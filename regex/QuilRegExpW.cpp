@@ -109,7 +109,14 @@ void TQuilRegExp::SetInputString(const std::u16string& input) {
 }
 
 bool TQuilRegExp::SearchAt(const char16_t* p) {
-  FSuccess = FMatchEngine->Match(p);
+  try {
+    FSuccess = FMatchEngine->Match(p);
+  } catch (const EQuilRegExpRuntime&) {
+    // A search abandoned half-way leaves the state of one that failed, so
+    // that ExecNext does not go on from an earlier match.
+    ClearMatch();
+    throw;
+  }
   if (FSuccess) {
     const TRECapture& whole = FGroups.GetItems(0).Captures().Current();
     FMatchStartP = whole.StartP;

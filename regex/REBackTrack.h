@@ -24,6 +24,13 @@ enum class TREEntryKind : std::uint8_t {
   SubMatch,
 };
 
+// The most backtracks (restarts from a saved choice) one attempt may make
+// before the search is abandoned with an error. Real patterns stay far
+// below it; a pattern whose work grows exponentially with the subject, where
+// the memo of tried restarts cannot help (back-references), reaches it in
+// well under a second instead of running for hours.
+inline constexpr int kREBacktrackLimit = 10'000'000;
+
 struct TREBackTrackEntry {
   TREEntryKind Kind = TREEntryKind::Resume;
   bool Success = false;  // Capture

@@ -49,6 +49,9 @@ class TREClassItemCode : public TRECode {
   bool ExecRepeat(const char16_t*& p, int min, int max) const override;
   bool IsInclude(const TRECode* code) const override;
   int CompareCode(const TRECode* code) const override;
+  bool IsOverlap(const TRECode* other) const override;
+  // Can the set, negation applied, hold a code point above U+FFFF?
+  bool MayHoldSupplementary() const;
 
   // Is c in the set, negation applied?
   bool Test(char32_t c) const {
@@ -178,8 +181,11 @@ class TRECharClassCode final : public TRECode {
   bool IsEqual(const char16_t* p, int& length) const override;
   bool ExecRepeat(const char16_t*& p, bool isStar) const override;
   bool ExecRepeat(const char16_t*& p, int min, int max) const override;
+  bool IsOverlap(const TRECode* other) const override;
+  // Can the class hold a code point above U+FFFF?
+  bool MayHoldSupplementary() const;
 
- private:
+  // Is c in the class, negation applied?
   bool Test(char32_t c) const {
     bool member = FMap.Contains(c);
     if (!member && !FMapOnly) {
@@ -192,6 +198,8 @@ class TRECharClassCode final : public TRECode {
     }
     return member != FNegative;
   }
+
+ private:
   int MatchAt(const char16_t* p, const char16_t* end) const;
   auto Matcher() const {
     return [this](const char16_t* p, const char16_t* end) { return MatchAt(p, end); };

@@ -39,6 +39,10 @@ class TRECode {
   // Does the outcome of IsEqual depend on the captures made so far? Such an
   // item cannot serve as a cheap test of where a transition can start.
   virtual bool DependsOnCaptures() const { return false; }
+  // Can giving back repetitions of this item, repeated just before other,
+  // let other match where it could not before: can other begin with a
+  // character this item takes? True unless the item knows better.
+  virtual bool IsOverlap(const TRECode* other) const;
 
  protected:
   const char16_t* SearchTop() const { return FRegExp->FSearchTopP; }
@@ -62,6 +66,7 @@ class TRELiteralCode : public TRECode {
   // Under width folding a repetition may take one or two code units per
   // character, so the run is walked again from its start.
   const char16_t* StepBack(const char16_t* runStart, const char16_t* p) const override;
+  bool IsOverlap(const TRECode* other) const override;
 
   const std::u16string& Text() const { return FText; }
   TRECompareOptions CompareOptions() const { return FCompareOptions; }

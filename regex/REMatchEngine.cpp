@@ -134,6 +134,7 @@ void TREMatchEngine::Prepare() {
   FCaptureSaved.assign(groups, 0);
   FLoopSaved.assign(FOwner.FLoopState->Count(), 0);
   FStack.Clear();
+  OptimizeLoop();
 }
 
 bool TREMatchEngine::Contains(const TLiteralScan& scan, const char16_t* p,
@@ -176,6 +177,7 @@ bool TREMatchEngine::Attempt(const char16_t* q) {
   FStack.Clear();
   FFrames.clear();
   ++FGeneration;
+  FBacktracks = 0;
   TRECapture& whole = *FCaptures[0];
   whole.StartP = q;
   whole.StartPBuf = q;
@@ -285,6 +287,7 @@ bool TREMatchEngine::Backtrack(const TRENFAState*& t, const char16_t*& p) {
         FStack.Pop();
         break;
       case TREEntryKind::Resume:
+        CountBacktrack();
         t = entry.Transition;
         p = entry.P;
         FStack.Pop();
@@ -316,6 +319,7 @@ bool TREMatchEngine::Backtrack(const TRENFAState*& t, const char16_t*& p) {
           FStack.Pop();
           break;
         }
+        CountBacktrack();
         if (q > low) {
           entry.P = q;
         } else {
@@ -641,6 +645,11 @@ void TREMatchEngine::TrailLoop(int index) {
   entry.P = loop.LastP;
   entry.Count = loop.Count;
   entry.Barrier = loop.Barrier;
+}
+
+void TREMatchEngine::CountBacktrack() {
+  if (++FBacktracks > kREBacktrackLimit)
+    throw EQuilRegExpRuntime(REFormatMessage(sBacktrackLimitExceeded, "", kREBacktrackLimit));
 }
 
 // Restarting t at p is pointless when an earlier restart there failed in

@@ -23,6 +23,9 @@ class TREMatchEngine {
   // Searches from p to the end of the search range; on success group 0
   // holds the match.
   bool Match(const char16_t* p);
+  // The simple repetitions of re's compiled pattern that run possessively,
+  // written so or made so by OptimizeLoop; for tests.
+  static int PossessiveRepeatCount(const TQuilRegExp& re);
 
  private:
   // What a match must begin with or contain, found once per compile; none
@@ -32,6 +35,9 @@ class TREMatchEngine {
     std::u16string Units;  // the code units its text can begin with in the subject
   };
 
+  // Makes greedy simple repetitions possessive where giving back a
+  // repetition could never let what follows match (REOptimizeLoop.cpp).
+  void OptimizeLoop();
   bool Attempt(const char16_t* q);
   bool Run(const TRENFAState* t, const char16_t* p);
   bool Backtrack(const TRENFAState*& t, const char16_t*& p);
@@ -64,6 +70,9 @@ class TREMatchEngine {
   void TrailCapture(int group);
   void TrailLoop(int loop);
   bool Remember(const TRENFAState* t, const char16_t* p);
+  // Counts one backtrack of the current attempt; raises EQuilRegExpRuntime
+  // past kREBacktrackLimit.
+  void CountBacktrack();
   bool Contains(const TLiteralScan& scan, const char16_t* p, const char16_t* end) const;
 
   TQuilRegExp& FOwner;
@@ -74,6 +83,7 @@ class TREMatchEngine {
   // two choice points: FGeneration counts choice points pushed and taken,
   // and a saved generation equal to it means "already saved".
   std::uint64_t FGeneration = 0;
+  int FBacktracks = 0;  // backtracks of the current attempt
   std::vector<std::uint64_t> FCaptureSaved;
   std::vector<std::uint64_t> FLoopSaved;
   std::vector<TRECapture*> FCaptures;

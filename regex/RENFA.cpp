@@ -333,9 +333,13 @@ TREMatchLenStateRec TRENFA::Generate(const TRECode* node, int from, int to, TCon
       TRENFAState* entry = Add(from, nkLoop, body, context);
       // Inside a counted loop the outcome of a restart depends on the
       // iteration count, and inside a possessive one on whether the loop
-      // already gave up its choices; restarts there are not remembered.
+      // already gave up its choices; restarts there are not remembered. An
+      // optional part ("?", "{0,1}", "{1}") is the exception: its body only
+      // ever runs as the first iteration, and once it ends the loop is left,
+      // so there the position alone decides.
       TContext inner = context;
-      if (bin->Max != kREOpenBound || bin->Min > 1 || bin->LoopKind == lkPossessive) {
+      const bool counted = bin->Max != kREOpenBound && bin->Max > 1;
+      if (counted || bin->Min > 1 || bin->LoopKind == lkPossessive) {
         inner.Unremembered = true;
       }
       const TREMatchLenStateRec result =

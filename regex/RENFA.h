@@ -48,6 +48,9 @@ class TREStateList {
   // A new transition, put at the head of the state's list.
   TRENFAState* AddTransition(int from, TRENFAKind kind, int to);
   const TRENFAState* First(int state) const { return FFirst[state]; }
+  // Every transition, in the order they were added.
+  std::deque<TRENFAState>& Transitions() { return FTransitions; }
+  const std::deque<TRENFAState>& Transitions() const { return FTransitions; }
   int MemoCount() const { return FMemoCount; }
   // Derives the matcher's fields of every transition.
   void Finish();

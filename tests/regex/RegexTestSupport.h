@@ -20,6 +20,11 @@ std::string U8(const std::u16string& utf16);
 std::string AllMatches(std::string_view pattern, std::string_view subject,
                        std::string_view options = "");
 
+// The same listing from PCRE2-16 (UTF, UCP) as the reference; options may
+// hold "0" (ignore case), "1" (multi-line) and "3" (single line).
+std::string Pcre2AllMatches(std::string_view pattern, std::string_view subject,
+                            std::string_view options = "");
+
 // One row of a match table: every match of pattern on subject under
 // options, as AllMatches lists them.
 struct MatchCase {
