@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -91,12 +92,14 @@ inline void TimePcre2Walk(benchmark::State& state, Pcre2Pattern& re, const std::
 }
 
 // Checks every pattern of a table on text, then registers "ours_compiled_once/"
-// and "pcre2/" benchmarks for it. check(pattern, text, skip) is false when
-// the engines disagree (the program then stops) and may name, in skip, why
-// our engine sits the pattern out.
-template <typename Pattern, std::size_t N, typename Check, typename Ours, typename Theirs>
+// and "pcre2/" benchmarks for it, and "pcre2_jit/" ones when theirsJit is
+// given. check(pattern, text, skip) is false when the engines disagree (the
+// program then stops) and may name, in skip, why our engine sits the pattern
+// out.
+template <typename Pattern, std::size_t N, typename Check, typename Ours, typename Theirs,
+          typename TheirsJit = std::nullptr_t>
 bool RegisterCompared(const Pattern (&patterns)[N], const std::u16string& text, Check check,
-                      Ours ours, Theirs theirs) {
+                      Ours ours, Theirs theirs, TheirsJit theirsJit = nullptr) {
   try {
     for (const Pattern& p : patterns) {
       std::string skip;
@@ -104,6 +107,10 @@ bool RegisterCompared(const Pattern (&patterns)[N], const std::u16string& text, 
       benchmark::RegisterBenchmark((std::string("ours_compiled_once/") + p.key).c_str(), ours, p,
                                    &text, skip);
       benchmark::RegisterBenchmark((std::string("pcre2/") + p.key).c_str(), theirs, p, &text);
+      if constexpr (!std::is_null_pointer_v<TheirsJit>) {
+        benchmark::RegisterBenchmark((std::string("pcre2_jit/") + p.key).c_str(), theirsJit, p,
+                                     &text);
+      }
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "checking the patterns failed: %s\n", e.what());

@@ -1,8 +1,9 @@
 #pragma once
 
-// PCRE2 (16-bit code units, interpreter, no JIT) as the benchmarks' baseline:
-// one compiled pattern with its match data, and the walk over every match
-// of a subject in the way ExecNext walks them.
+// PCRE2 (16-bit code units) as the benchmarks' baseline, run by its
+// interpreter or, on request, by its JIT: one compiled pattern with its match
+// data, and the walk over every match of a subject in the way ExecNext walks
+// them.
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
@@ -13,10 +14,14 @@
 
 namespace gleanory::bench {
 
+// Which PCRE2 matcher runs the searches.
+enum class Pcre2Matcher { Interpreter, Jit };
+
 // A compiled PCRE2 pattern and its match data, freed together.
 class Pcre2Pattern {
  public:
-  Pcre2Pattern(const std::u16string& pattern, uint32_t options) {
+  Pcre2Pattern(const std::u16string& pattern, uint32_t options,
+               Pcre2Matcher matcher = Pcre2Matcher::Interpreter) {
     int error = 0;
     PCRE2_SIZE offset = 0;
     code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options,
@@ -28,6 +33,14 @@ class Pcre2Pattern {
       for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(message[i]));
       throw std::runtime_error("PCRE2 cannot compile the pattern: " + text + " at unit " +
                                std::to_string(offset));
+    }
+    if (matcher == Pcre2Matcher::Jit) {
+      const int rc = pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);
+      if (rc != 0) {
+        pcre2_code_free(code_);
+        throw std::runtime_error("PCRE2's JIT cannot compile the pattern (error " +
+                                 std::to_string(rc) + ")");
+      }
     }
     data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
   }

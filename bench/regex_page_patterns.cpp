@@ -1,6 +1,6 @@
 // The harvest's page patterns on a large synthetic question page and result
-// page, our engine against PCRE2 (16-bit, interpreter, no JIT) on the same
-// UTF-16 text.
+// page, our engine against PCRE2 (16-bit), run by its interpreter and by its
+// JIT, on the same UTF-16 text.
 //
 // Benchmarks per pattern, named <engine>/<page>.<pattern>:
 //   ours/...                the harvest's way: a fresh TQuilRegExp, compile,
@@ -10,6 +10,7 @@
 //   pcre2/...               pcre2_compile (PCRE2_CASELESS | PCRE2_UTF), then
 //                           pcre2_match from the end of each match, every match
 //                           copied out, everything freed again
+//   pcre2_jit/...           the same with pcre2_jit_compile after the compile
 // Before any timing, both engines must find the same matches on every
 // pattern; otherwise the program stops with the difference.
 // scripts/bench_regex_table.py turns the JSON output into a table.
@@ -283,10 +284,10 @@ void OursCompiledOnce(benchmark::State& state, const PagePattern& p, const std::
 }
 
 void Pcre2(benchmark::State& state, const PagePattern& p, const std::u16string& pattern,
-           const std::u16string* subject) {
+           const std::u16string* subject, bench::Pcre2Matcher matcher) {
   std::size_t matches = 0;
   for (auto _ : state) {
-    Pcre2Pattern re(pattern, kPcre2Options);
+    Pcre2Pattern re(pattern, kPcre2Options, matcher);
     matches = 0;
     re.EachMatch(*subject, [&](std::size_t start, std::size_t length) {
       std::u16string m = subject->substr(start, length);
@@ -303,7 +304,10 @@ void RegisterPattern(const PagePattern& p, const std::u16string* subject) {
   benchmark::RegisterBenchmark(("ours/" + key).c_str(), Ours, p, pattern, subject);
   benchmark::RegisterBenchmark(("ours_compiled_once/" + key).c_str(), OursCompiledOnce, p, pattern,
                                subject);
-  benchmark::RegisterBenchmark(("pcre2/" + key).c_str(), Pcre2, p, pattern, subject);
+  benchmark::RegisterBenchmark(("pcre2/" + key).c_str(), Pcre2, p, pattern, subject,
+                               bench::Pcre2Matcher::Interpreter);
+  benchmark::RegisterBenchmark(("pcre2_jit/" + key).c_str(), Pcre2, p, pattern, subject,
+                               bench::Pcre2Matcher::Jit);
 }
 
 }  // namespace
