@@ -178,6 +178,8 @@ class TRECharClassCode final : public TRECode {
   bool IsNegative() const { return FNegative; }
   // Are the members all in the map (no shorthand, POSIX or property items)?
   bool IsMapOnly() const { return FMapOnly; }
+  // Does the class match c, negation applied?
+  bool TestChar(char32_t c) const { return Test(c); }
 
   bool IsEqual(const char16_t* p, int& length) const override;
   bool ExecRepeat(const char16_t*& p, bool isStar) const override;

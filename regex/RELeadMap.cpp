@@ -15,11 +15,17 @@ void TRELeadMap::AddClass(const TRECharMap& members, bool positive) {
   (positive ? FUsedPositive : FUsedNegative) = true;
 }
 
+void TRELeadMap::AddTest(std::function<bool(char32_t)> test) {
+  FTests.push_back(std::move(test));
+  FUsedPositive = true;
+}
+
 void TRELeadMap::Clear() {
   FPositive.Clear();
   FNegative.Clear();
   FPositiveClasses.clear();
   FNegativeClasses.clear();
+  FTests.clear();
   FUsedPositive = false;
   FUsedNegative = false;
   FBits.clear();
@@ -28,6 +34,8 @@ void TRELeadMap::Clear() {
 
 bool TRELeadMap::InPositive(char32_t c) const {
   if (FPositive.Contains(c)) return true;
+  if (std::any_of(FTests.begin(), FTests.end(), [c](const auto& test) { return test(c); }))
+    return true;
   return std::any_of(FPositiveClasses.begin(), FPositiveClasses.end(),
                      [c](const TRECharMap* set) { return set->Contains(c); });
 }
@@ -69,6 +77,11 @@ void TRELeadMap::Finish() {
   }
   Mark(FPositive, true);
   for (const TRECharMap* set : FPositiveClasses) Mark(*set, true);
+  for (const auto& test : FTests) {
+    for (char32_t c = 0; c < 0x10000; ++c) {
+      if (test(c)) FBits[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+  }
   FUnits.clear();
   if (FUsedNegative) return;
   for (std::size_t w = 0; w < FBits.size(); ++w) {
@@ -83,7 +96,7 @@ void TRELeadMap::Finish() {
   }
   // A member above U+FFFF begins with a high surrogate, which the bitmap
   // does not hold.
-  const bool high = FPositive.Greatest() > 0xFFFF ||
+  const bool high = !FTests.empty() || FPositive.Greatest() > 0xFFFF ||
                     std::any_of(FPositiveClasses.begin(), FPositiveClasses.end(),
                                 [](const TRECharMap* set) { return set->Greatest() > 0xFFFF; });
   if (high) FUnits.clear();

@@ -8,6 +8,7 @@
 // decoded and asked of the sets.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class TRELeadMap {
   // Adds every member of a bracket class's set (which already holds the
   // folded forms); the map must outlive this one.
   void AddClass(const TRECharMap& members, bool positive);
+  // Adds every character that test accepts (a class whose members are not
+  // all listed in a map) to the positive set.
+  void AddTest(std::function<bool(char32_t)> test);
   // Builds the per-unit bitmap; call once all members are added.
   void Finish();
   // Can a match begin with the character at p (before end)?
@@ -47,6 +51,7 @@ class TRELeadMap {
   TRECharMap FNegative;
   std::vector<const TRECharMap*> FPositiveClasses;
   std::vector<const TRECharMap*> FNegativeClasses;
+  std::vector<std::function<bool(char32_t)>> FTests;
   bool FUsedPositive = false;
   bool FUsedNegative = false;
   std::vector<std::uint64_t> FBits;

@@ -288,8 +288,7 @@ TREMatchLenStateRec TRENFA::Generate(const TRECode* node, int from, int to, TCon
   return length;
 }
 
-TREMatchLenStateRec TRENFA::GenerateNode(const TRECode* node, int from, int to,
-                                         TContext context) {
+TREMatchLenStateRec TRENFA::GenerateNode(const TRECode* node, int from, int to, TContext context) {
   const auto* bin = dynamic_cast<const TREBinCode*>(node);
   if (bin == nullptr) return GenerateLeaf(node, from, to, context);
   switch (bin->Operator) {

@@ -113,9 +113,17 @@ bool TREMatchEngine::AddFirstChars(const TRECode* item) {
                  literal->CompareOptions(), true);
     return true;
   }
-  if (const auto* set = dynamic_cast<const TRECharClassCode*>(item);
-      set != nullptr && set->IsMapOnly()) {
-    FLeadMap.AddClass(set->Map(), !set->IsNegative());
+  if (const auto* set = dynamic_cast<const TRECharClassCode*>(item)) {
+    if (set->IsMapOnly()) {
+      FLeadMap.AddClass(set->Map(), !set->IsNegative());
+    } else {
+      FLeadMap.AddTest([set](char32_t c) { return set->TestChar(c); });
+    }
+    return true;
+  }
+  // Shorthand classes and properties: their own test, negation applied.
+  if (const auto* set = dynamic_cast<const TREClassItemCode*>(item)) {
+    FLeadMap.AddTest([set](char32_t c) { return set->Test(c); });
     return true;
   }
   return false;
@@ -132,6 +140,11 @@ bool TREMatchEngine::AddLeadChars(const TRENFAState* t, int depth) {
 bool TREMatchEngine::AddLeadChar(const TRENFAState* t, int depth) {
   switch (t->Kind) {
     case nkNormal:
+      // A zero-width item ("\b", "$") takes no text: what follows it
+      // begins the match.
+      if (t->Code->GetCharLength() == 0 && REIsAnchored(t->Code))
+        return AddLeadChars(t->TransitFirst, depth + 1);
+      return AddFirstChars(t->Code);
     case nkChar:
     case nkPlus:
       return AddFirstChars(t->Code);
@@ -156,6 +169,11 @@ bool TREMatchEngine::AddLeadChar(const TRENFAState* t, int depth) {
     case nkGroupBegin:
     case nkAheadMatch:
       return AddLeadChars(t->TransitFirst, depth + 1);
+    case nkAheadNoMatch:
+    case nkBehindMatch:
+    case nkBehindNoMatch:
+      // Takes no text: what follows it begins the match.
+      return AddLeadChars(t->ExtendFirst->TransitFirst, depth + 1);
     default:
       return false;
   }
