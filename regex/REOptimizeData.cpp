@@ -138,10 +138,6 @@ void TREOptimizeDataCollection::Clear() {
   FOpaque = false;
 }
 
-void TREOptimizeDataCollection::Delete(int index) {
-  FItems.erase(FItems.begin() + index);
-}
-
 void TREOptimizeCollector::Begin(int entry, int exit) {
   FData.Clear();
   FMaxBranch = 0;

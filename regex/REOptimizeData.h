@@ -50,7 +50,6 @@ class TREOptimizeDataCollection {
   // The longest tail item outside every alternation, or null.
   const TREOptimizeData* GetTailCode() const;
   void Clear();
-  void Delete(int index);
   int GetCount() const { return static_cast<int>(FItems.size()); }
   const TREOptimizeData& GetItem(int index) const { return *FItems[index]; }
 

@@ -11,7 +11,9 @@
 
 #include "RegexTestSupport.h"
 #include "regex/QuilRegExpW.h"
+#include "regex/RECharUtil.h"
 #include "regex/REOptimizeTesting.h"
+#include "regex/REQuickSearch.h"
 
 namespace gleanory::test {
 namespace {
@@ -26,6 +28,33 @@ class TStrategiesOff {
   TStrategiesOff() { TREOptimizeTesting::Disabled() = true; }
   ~TStrategiesOff() { TREOptimizeTesting::Disabled() = false; }
 };
+
+// Every occurrence the searcher reports, as 1-based positions, and the
+// last one FindLast gives.
+std::string Occurrences(const char* text, TRECompareOptions options,
+                        const std::u16string& subject) {
+  TREQuickSearch search;
+  search.SetFindText(REFoldText(U16(text), options));
+  search.SetOptions(options);
+  std::string out;
+  for (bool found = search.Exec(subject.data(), static_cast<int>(subject.size())); found;
+       found = search.ExecNext())
+    out += std::to_string(search.GetMatchPos()) + " ";
+  const char16_t* last = search.FindLast(subject.data(), subject.data() + subject.size());
+  return out + "last " + (last == nullptr ? "-" : std::to_string(last - subject.data() + 1));
+}
+
+TEST(RegexOptimize, QuickSearchFindsEveryOccurrence) {
+  // Long enough subjects that the vector scan and its tail both run.
+  const std::u16string english = U16("xx abcabc yy ABC zzzzzzzzzzzzzzzz abcab abc");
+  EXPECT_EQ(Occurrences("abc", 0, english), "4 7 35 41 last 41");
+  EXPECT_EQ(Occurrences("abc", coIgnoreCase, english), "4 7 14 35 41 last 41");
+  EXPECT_EQ(Occurrences("c", 0, english), "6 9 37 43 last 43");
+  EXPECT_EQ(Occurrences("q", 0, english), "last -");
+  const std::u16string kana = U16("ｶﾞｲﾄﾞ と ガイド と がいど");
+  EXPECT_EQ(Occurrences("ガイド", coIgnoreWidth | coIgnoreKana, kana), "1 9 15 last 15");
+  EXPECT_EQ(Occurrences("ガイド", coIgnoreKana, kana), "9 15 last 15");
+}
 
 TEST(RegexOptimize, SkippedStartsNeverChangeTheMatch) {
   const MatchCase cases[] = {
