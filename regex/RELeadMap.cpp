@@ -51,9 +51,11 @@ bool TRELeadMap::Test(char32_t c) const {
   return FUsedNegative && !InNegative(c);
 }
 
+// A surrogate: the pair's code point, or the unit alone for items that
+// test single code units.
 bool TRELeadMap::IsExistsSlow(const char16_t* p, const char16_t* end) const {
   int units = 0;
-  return Test(REReadCodePoint(p, end, units));
+  return Test(REReadCodePoint(p, end, units)) || Test(*p);
 }
 
 void TRELeadMap::Mark(const TRECharMap& set, bool value) {
