@@ -35,6 +35,7 @@ class TREMatchEngine;
 class TRELoopStateList;
 class TREStateList;
 class TREBinCode;
+class TREOptimizeDataCollection;
 
 class TGroup {
  public:
@@ -201,6 +202,7 @@ class TQuilRegExp {
   friend class TREParser;
   friend class TRENFA;
   friend class TREMatchEngine;
+  friend struct TREOptimizeTesting;
 
   void SetOption(TREOption option, bool value);
   bool SearchAt(const char16_t* p);
@@ -220,6 +222,10 @@ class TQuilRegExp {
   std::unique_ptr<TRELoopStateList> FLoopState;
   int FMinMatchLength = 0;
   int FMaxMatchLength = 0;
+  // What the search strategies are chosen from, gathered with the state
+  // graph, and the greatest alternative number in it.
+  std::unique_ptr<TREOptimizeDataCollection> FOptimizeData;
+  int FMaxBranch = 0;
   std::u16string FInputString;
   std::u16string FExpression;
   TREOptions FOptions = QuilRegExpDefaultOptions;

@@ -60,6 +60,7 @@ class TREClassItemCode : public TRECode {
   }
   // Is c in the set, negation not applied?
   virtual bool IsMember(char32_t c) const = 0;
+  bool IsNegative() const { return FNegative; }
 
  protected:
   // Takes the bitmap of this kind and parameter, made from IsMember on
@@ -177,6 +178,11 @@ class TRECharClassCode final : public TRECode {
   // whose map holds exactly one member.
   bool IsSingleChar(char32_t& c) const;
   const TRECharMap& Map() const { return FMap; }
+  bool IsNegative() const { return FNegative; }
+  // Are the members all in the map (no shorthand, POSIX or property items)?
+  bool IsMapOnly() const { return FMapOnly; }
+  // Does the class match c, negation applied?
+  bool TestChar(char32_t c) const { return Test(c); }
 
   bool IsEqual(const char16_t* p, int& length) const override;
   bool ExecRepeat(const char16_t*& p, bool isStar) const override;

@@ -94,6 +94,7 @@ class TREAnyCharCode final : public TRECode {
   bool ExecRepeat(const char16_t*& p, bool isStar) const override;
   using TRECode::ExecRepeat;
   const char16_t* StepBack(const char16_t* runStart, const char16_t* p) const override;
+  bool IsSingleLine() const { return FSingleLine; }
 
  private:
   bool FSingleLine;
@@ -116,6 +117,7 @@ class TRELineHeadCode final : public TREZeroWidthCode {
  public:
   TRELineHeadCode(TQuilRegExp* owner, TREOptions options);
   bool IsAt(const char16_t* p) const override;
+  bool IsMultiLine() const { return FMultiLine; }
 
  private:
   bool FMultiLine;

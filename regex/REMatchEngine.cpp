@@ -7,45 +7,6 @@
 
 namespace {
 
-// The code units a literal's text can begin with in the subject; empty
-// when they cannot be listed cheaply.
-std::u16string LeadUnits(const TRELiteralCode& literal) {
-  const char16_t first = literal.Text().front();
-  switch (literal.CompareOptions()) {
-    case 0:
-      return std::u16string(1, first);
-    case coIgnoreCase: {
-      std::u16string units = RECaseVariants(first);
-      return units.size() <= 4 ? units : std::u16string();
-    }
-    default:
-      return {};
-  }
-}
-
-// The first position from p before end holding one of units, or null.
-const char16_t* ScanUnits(const std::u16string& units, const char16_t* p, const char16_t* end) {
-  if (units.size() == 1) {
-    const char16_t c = units[0];
-    for (; p < end; ++p) {
-      if (*p == c) return p;
-    }
-    return nullptr;
-  }
-  if (units.size() == 2) {
-    const char16_t a = units[0];
-    const char16_t b = units[1];
-    for (; p < end; ++p) {
-      if (*p == a || *p == b) return p;
-    }
-    return nullptr;
-  }
-  for (; p < end; ++p) {
-    if (units.find(*p) != std::u16string::npos) return p;
-  }
-  return nullptr;
-}
-
 // Can one of the transitions from t on be taken at p?
 bool CanStart(const TRENFAState* t, const char16_t* p) {
   for (; t != nullptr; t = t->Next) {
@@ -55,78 +16,10 @@ bool CanStart(const TRENFAState* t, const char16_t* p) {
   return false;
 }
 
-const TRELiteralCode* AsLiteral(const TRECode* code) {
-  return dynamic_cast<const TRELiteralCode*>(code);
-}
-
-// The last literal on the path that every match takes from the entry
-// state (groups, single items and loops are stepped over; an alternation
-// ends the walk).
-const TRELiteralCode* RequiredLiteral(const TRENFAState* t) {
-  const TRELiteralCode* last = nullptr;
-  for (int steps = 0; t != nullptr && t->Next == nullptr && steps < 100000; ++steps) {
-    switch (t->Kind) {
-      case nkChar:
-        last = AsLiteral(t->Code);
-        t = t->TransitFirst;
-        break;
-      case nkNormal:
-      case nkEmpty:
-      case nkGroupBegin:
-      case nkGroupEnd:
-      case nkStar:
-      case nkPlus:
-      case nkBound:
-        t = t->TransitFirst;
-        break;
-      case nkLoop:
-        t = t->TransitFirst->TransitFirst;  // past the loop's exit
-        break;
-      default:
-        return last;
-    }
-  }
-  return last;
-}
-
-// The literal every match begins with when the entry path starts with
-// zero-width items ("\b", "^", look-around) followed by a literal, or null.
-// A match begins where that literal does, so it can be searched for.
-const TRELiteralCode* LeadAfterZeroWidth(const TRENFAState* t) {
-  for (int steps = 0; t != nullptr && t->Next == nullptr && steps < 64; ++steps) {
-    switch (t->Kind) {
-      case nkChar:
-        return AsLiteral(t->Code);
-      case nkNormal:
-        if (dynamic_cast<const TREZeroWidthCode*>(t->Code) == nullptr) return nullptr;
-        t = t->TransitFirst;
-        break;
-      case nkAheadMatch:
-      case nkAheadNoMatch:
-      case nkBehindMatch:
-      case nkBehindNoMatch:
-        t = t->ExtendFirst->TransitFirst;
-        break;
-      default:
-        return nullptr;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void TREMatchEngine::Prepare() {
   FEntry = FOwner.FStateList->First(FOwner.FEntryState);
-  FEntryProbe = FEntry->Next == nullptr ? FEntry->Probe : nullptr;
-  FLead = {};
-  FRequired = {};
-  if (const TRELiteralCode* lead = LeadAfterZeroWidth(FEntry)) FLead = {lead, LeadUnits(*lead)};
-  if (const TRELiteralCode* required = RequiredLiteral(FEntry);
-      required != nullptr && required != FLead.Literal) {
-    FRequired = {required, LeadUnits(*required)};
-    if (FRequired.Units.empty()) FRequired = {};
-  }
   const int groups = FOwner.FGroups.Count();
   FCaptures.clear();
   for (int g = 0; g < groups; ++g)
@@ -134,45 +27,11 @@ void TREMatchEngine::Prepare() {
   FCaptureSaved.assign(groups, 0);
   FLoopSaved.assign(FOwner.FLoopState->Count(), 0);
   FStack.Clear();
-  OptimizeLoop();
-}
-
-bool TREMatchEngine::Contains(const TLiteralScan& scan, const char16_t* p,
-                              const char16_t* end) const {
-  for (; (p = ScanUnits(scan.Units, p, end)) != nullptr; ++p) {
-    int length = 0;
-    if (scan.Literal->IsEqual(p, length)) return true;
-  }
-  return false;
-}
-
-bool TREMatchEngine::Match(const char16_t* p) {
-  FOwner.FMarkIndex = -1;
-  FOwner.FErrorIndex = -1;
-  const char16_t* const end = FOwner.FSearchEndP;
-  if (p > end || end - p < FOwner.FMinMatchLength) return false;
-  const std::size_t length = static_cast<std::size_t>(FOwner.FTextEndP - FOwner.FTextTopP);
-  const int memoCount = FOwner.FStateList->MemoCount();
-  if (!FMemo.Fits(length, memoCount)) FMemo.Reset(length, memoCount);
-  FMemo.Clear();
-  if (FRequired.Literal != nullptr && !Contains(FRequired, p, end)) return false;
-  for (const char16_t* q = p;;) {
-    if (FLead.Literal != nullptr && !FLead.Units.empty()) {
-      q = ScanUnits(FLead.Units, q, end);
-      if (q == nullptr) return false;
-    }
-    if (Attempt(q)) return true;
-    if (q >= end) return false;
-    // A surrogate pair is one character: step over both halves. A lone
-    // surrogate is a character of its own, so the unit after it is still a
-    // start position.
-    q += (REIsHighSurrogate(*q) && q + 1 < end && REIsLowSurrogate(q[1])) ? 2 : 1;
-  }
+  Optimize();
 }
 
 bool TREMatchEngine::Attempt(const char16_t* q) {
-  int length = 0;
-  if (FEntryProbe != nullptr && !FEntryProbe->IsEqual(q, length)) return false;
+  FNextStart = nullptr;
   FOwner.FGroups.ResetCaptures();
   FStack.Clear();
   FFrames.clear();

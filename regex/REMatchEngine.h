@@ -10,10 +10,33 @@
 #include <vector>
 
 #include "regex/REBackTrack.h"
+#include "regex/RELeadMap.h"
+#include "regex/REOptimizeData.h"
+#include "regex/REQuickSearch.h"
 
 class TQuilRegExp;
 class TRECode;
 class TRELiteralCode;
+
+// Where a search tries attempts.
+enum TRELeadCharMode : std::uint8_t {
+  lcmNone,          // every position
+  lcmFirstLiteral,  // where the literal every match begins with occurs
+  lcmSimple,        // the pattern is one literal: its first occurrence is the match
+  lcmTextTop,       // only where the search begins
+  lcmLineTop,       // where the search begins and after every line break
+  lcmHasLead,       // where one of the lead items matches
+  lcmMap,           // where the character passes the lead map
+  lcmAnchor,        // a bounded distance before each occurrence of a literal
+};
+
+// What a search checks once before any attempt.
+enum TREPreMatchMode : std::uint8_t {
+  pmNone,
+  pmTail,    // the literal every match ends with must occur
+  pmExitst,  // the literal every match contains must occur
+  pmBranch,  // one of the literals, one per alternative, must occur
+};
 
 class TREMatchEngine {
  public:
@@ -27,17 +50,37 @@ class TREMatchEngine {
   // written so or made so by OptimizeLoop; for tests.
   static int PossessiveRepeatCount(const TQuilRegExp& re);
 
- private:
-  // What a match must begin with or contain, found once per compile; none
-  // of it changes which match is found, it only skips hopeless work.
-  struct TLiteralScan {
-    const TRELiteralCode* Literal = nullptr;
-    std::u16string Units;  // the code units its text can begin with in the subject
-  };
-
+  // Chooses the search strategies of the compiled pattern (REOptimize.cpp).
+  // None of them changes which match a search finds; they only skip
+  // attempts that cannot succeed.
+  void Optimize();
   // Makes greedy simple repetitions possessive where giving back a
   // repetition could never let what follows match (REOptimizeLoop.cpp).
   void OptimizeLoop();
+  void SetupLeadStrings();
+  void SetupPreMatchStrings();
+  // The pre-check of a search from p: false when no match can exist;
+  // lastStart is lowered to the last position where a match can begin.
+  bool IsPreMatch(const char16_t* p, const char16_t*& lastStart);
+  // Does one of the lead items match at p?
+  bool IsLeadStrings(const char16_t* p) const;
+
+ private:
+  friend struct TREOptimizeTesting;
+
+  // The search loops of the start-position strategies (REMatchSearch.cpp).
+  bool SearchEach(const char16_t* p, const char16_t* last);
+  bool SearchLineTops(const char16_t* p, const char16_t* last);
+  bool SearchOccurrences(const char16_t* p, const char16_t* last);
+  bool MatchSimple(const char16_t* p);
+  // Where the next attempt may begin after one at q failed.
+  const char16_t* AfterFailure(const char16_t* q) const;
+  // Adds the characters the transitions from t on can begin with to the
+  // lead map; false when some of them cannot be listed.
+  bool AddLeadChars(const TRENFAState* t, int depth);
+  bool AddLeadChar(const TRENFAState* t, int depth);
+  bool AddFirstChars(const TRECode* item);
+
   bool Attempt(const char16_t* q);
   bool Run(const TRENFAState* t, const char16_t* p);
   bool Backtrack(const TRENFAState*& t, const char16_t*& p);
@@ -73,7 +116,6 @@ class TREMatchEngine {
   // Counts one backtrack of the current attempt; raises EQuilRegExpRuntime
   // past kREBacktrackLimit.
   void CountBacktrack();
-  bool Contains(const TLiteralScan& scan, const char16_t* p, const char16_t* end) const;
 
   TQuilRegExp& FOwner;
   TREBackTrackStack FStack;
@@ -88,7 +130,19 @@ class TREMatchEngine {
   std::vector<std::uint64_t> FLoopSaved;
   std::vector<TRECapture*> FCaptures;
   const TRENFAState* FEntry = nullptr;
-  const TRECode* FEntryProbe = nullptr;
-  TLiteralScan FLead;
-  TLiteralScan FRequired;
+  // Set during an attempt by a verb: after the attempt fails the next one
+  // begins there (past the search end: no further attempt).
+  const char16_t* FNextStart = nullptr;
+
+  TRELeadCharMode FLeadCharMode = lcmNone;
+  TREPreMatchMode FPreMatchMode = pmNone;
+  TREOptimizeDataList FLeadStrings;
+  TREQuickSearch FLeadSearch;
+  TREQuickSearchCollection FPreMatchSearch;
+  TRELeadMap FLeadMap;
+  // The lead items are all literals: a position passing the map is tried
+  // only where one of them matches.
+  bool FLeadLiterals = false;
+  int FLeadBackOff = 0;
+  int FAnchorBackOff = 0;
 };

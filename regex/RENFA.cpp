@@ -6,6 +6,7 @@
 #include "regex/QuilRegExpW.h"
 #include "regex/REBinCode.h"
 #include "regex/RELex.h"
+#include "regex/REOptimizeData.h"
 #include "regex/REReference.h"
 
 int TREStateList::AddState() {
@@ -162,8 +163,13 @@ void TRENFA::Build(const TRECode* root) {
   Add(FOwner.FExitState, nkEnd, -1, TContext{});
   FRoot = root;
   FGroupBegins.assign(FOwner.FGroups.Count(), nullptr);
+  if (!FOwner.FOptimizeData) FOwner.FOptimizeData = std::make_unique<TREOptimizeDataCollection>();
+  TREOptimizeCollector collector(*FOwner.FOptimizeData, FOwner.FMaxBranch);
+  collector.Begin(FOwner.FEntryState, FOwner.FExitState);
+  FCollector = &collector;
   const TREMatchLenStateRec length =
       Generate(root, FOwner.FEntryState, FOwner.FExitState, TContext{});
+  FCollector = nullptr;
   FOwner.FMinMatchLength = length.Min;
   FOwner.FMaxMatchLength = length.Max;
   // Whether a restart fails depends on the captures once a back-reference
@@ -276,6 +282,13 @@ TREMatchLenStateRec TRENFA::GenerateSubMatch(const TREBinCode* bin, int from, in
 }
 
 TREMatchLenStateRec TRENFA::Generate(const TRECode* node, int from, int to, TContext context) {
+  FCollector->Enter(node, from, to);
+  const TREMatchLenStateRec length = GenerateNode(node, from, to, context);
+  FCollector->Leave(node, length);
+  return length;
+}
+
+TREMatchLenStateRec TRENFA::GenerateNode(const TRECode* node, int from, int to, TContext context) {
   const auto* bin = dynamic_cast<const TREBinCode*>(node);
   if (bin == nullptr) return GenerateLeaf(node, from, to, context);
   switch (bin->Operator) {

@@ -9,6 +9,7 @@
 #include "regex/RETypes.h"
 
 class TQuilRegExp;
+class TREOptimizeCollector;
 class TRECode;
 class TREBinCode;
 
@@ -105,7 +106,10 @@ class TRENFA {
     bool InBehind = false;  // inside a look-behind body
   };
 
+  // Generates node between from and to, with the search-acceleration
+  // collector following along.
   TREMatchLenStateRec Generate(const TRECode* node, int from, int to, TContext context);
+  TREMatchLenStateRec GenerateNode(const TRECode* node, int from, int to, TContext context);
   TREMatchLenStateRec GenerateLeaf(const TRECode* node, int from, int to, TContext context);
   // Atomic groups and look-around: an opening transition, the body and a
   // closing nkMatchEnd.
@@ -123,4 +127,5 @@ class TRENFA {
   bool FHasReference = false;
   std::vector<TREMatchLenStateRec> FGroupLengths;  // filled on first need
   std::vector<const TRENFAState*> FGroupBegins;
+  TREOptimizeCollector* FCollector = nullptr;
 };

@@ -1,0 +1,113 @@
+#include "regex/RELeadMap.h"
+
+#include <algorithm>
+
+#include "regex/RECharUtil.h"
+#include "regex/REQuickSearch.h"
+
+void TRELeadMap::Add(char32_t c, TRECompareOptions options, bool positive) {
+  (positive ? FPositive : FNegative).Add(c, options);
+  (positive ? FUsedPositive : FUsedNegative) = true;
+}
+
+void TRELeadMap::AddClass(const TRECharMap& members, bool positive) {
+  (positive ? FPositiveClasses : FNegativeClasses).push_back(&members);
+  (positive ? FUsedPositive : FUsedNegative) = true;
+}
+
+void TRELeadMap::AddTest(std::function<bool(char32_t)> test) {
+  FTests.push_back(std::move(test));
+  FUsedPositive = true;
+}
+
+void TRELeadMap::Clear() {
+  FPositive.Clear();
+  FNegative.Clear();
+  FPositiveClasses.clear();
+  FNegativeClasses.clear();
+  FTests.clear();
+  FUsedPositive = false;
+  FUsedNegative = false;
+  FBits.clear();
+  FUnits.clear();
+}
+
+bool TRELeadMap::InPositive(char32_t c) const {
+  if (FPositive.Contains(c)) return true;
+  if (std::any_of(FTests.begin(), FTests.end(), [c](const auto& test) { return test(c); }))
+    return true;
+  return std::any_of(FPositiveClasses.begin(), FPositiveClasses.end(),
+                     [c](const TRECharMap* set) { return set->Contains(c); });
+}
+
+bool TRELeadMap::InNegative(char32_t c) const {
+  if (FNegative.Contains(c)) return true;
+  return std::any_of(FNegativeClasses.begin(), FNegativeClasses.end(),
+                     [c](const TRECharMap* set) { return set->Contains(c); });
+}
+
+bool TRELeadMap::Test(char32_t c) const {
+  if (FUsedPositive && InPositive(c)) return true;
+  return FUsedNegative && !InNegative(c);
+}
+
+// A surrogate: the pair's code point, or the unit alone for items that
+// test single code units.
+bool TRELeadMap::IsExistsSlow(const char16_t* p, const char16_t* end) const {
+  int units = 0;
+  return Test(REReadCodePoint(p, end, units)) || Test(*p);
+}
+
+void TRELeadMap::Mark(const TRECharMap& set, bool value) {
+  if (set.Count() == 0) return;
+  const char32_t last = std::min<char32_t>(set.Greatest(), 0xFFFF);
+  for (char32_t c = set.Least(); c <= last; ++c) {
+    if (!set.Contains(c)) continue;
+    std::uint64_t& word = FBits[c >> 6];
+    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+    word = value ? (word | bit) : (word & ~bit);
+  }
+}
+
+void TRELeadMap::Finish() {
+  // Negative only: everything but its members. Both: a member of the
+  // positive set, or not one of the negative set.
+  FBits.assign(0x10000 / 64, FUsedNegative ? ~std::uint64_t{0} : 0);
+  if (FUsedNegative) {
+    Mark(FNegative, false);
+    for (const TRECharMap* set : FNegativeClasses) Mark(*set, false);
+  }
+  Mark(FPositive, true);
+  for (const TRECharMap* set : FPositiveClasses) Mark(*set, true);
+  for (const auto& test : FTests) {
+    for (char32_t c = 0; c < 0x10000; ++c) {
+      if (test(c)) FBits[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+  }
+  FUnits.clear();
+  if (FUsedNegative) return;
+  for (std::size_t w = 0; w < FBits.size(); ++w) {
+    for (std::uint64_t bits = FBits[w]; bits != 0; bits &= bits - 1) {
+      const auto c = static_cast<char16_t>(w * 64 + __builtin_ctzll(bits));
+      if (REIsSurrogate(c) || FUnits.size() == 4) {
+        FUnits.clear();
+        return;
+      }
+      FUnits.push_back(c);
+    }
+  }
+  // A member above U+FFFF begins with a high surrogate, which the bitmap
+  // does not hold.
+  const bool high = !FTests.empty() || FPositive.Greatest() > 0xFFFF ||
+                    std::any_of(FPositiveClasses.begin(), FPositiveClasses.end(),
+                                [](const TRECharMap* set) { return set->Greatest() > 0xFFFF; });
+  if (high) FUnits.clear();
+}
+
+const char16_t* TRELeadMap::Scan(const char16_t* p, const char16_t* end) const {
+  if (!FUnits.empty()) return REScanUnits(p, end, FUnits.data(), static_cast<int>(FUnits.size()));
+  for (; p < end; ++p) {
+    if (IsExists(p, end)) return p;
+  }
+  return nullptr;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// The characters a match can begin with: a positive set (characters,
+// literal heads and bracket classes at the start of the pattern) and a
+// negative set (the members of negated bracket classes there, whose
+// complement can begin a match). Finish turns both into one bit per BMP
+// code unit, so a test during a search is one read; a surrogate pair is
+// decoded and asked of the sets.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "regex/RECharMap.h"
+
+class TRELeadMap {
+ public:
+  // Adds c, and the characters equal to it under options, to the positive
+  // or the negative set.
+  void Add(char32_t c, TRECompareOptions options, bool positive);
+  // Adds every member of a bracket class's set (which already holds the
+  // folded forms); the map must outlive this one.
+  void AddClass(const TRECharMap& members, bool positive);
+  // Adds every character that test accepts (a class whose members are not
+  // all listed in a map) to the positive set.
+  void AddTest(std::function<bool(char32_t)> test);
+  // Builds the per-unit bitmap; call once all members are added.
+  void Finish();
+  // Can a match begin with the character at p (before end)?
+  bool IsExists(const char16_t* p, const char16_t* end) const {
+    const char16_t c = *p;
+    if (c < 0xD800 || c > 0xDFFF) return (FBits[c >> 6] >> (c & 63)) & 1;
+    return IsExistsSlow(p, end);
+  }
+  // The first position from p before end that passes, or null.
+  const char16_t* Scan(const char16_t* p, const char16_t* end) const;
+  void Clear();
+  bool UsedPositive() const { return FUsedPositive; }
+  bool UsedNegative() const { return FUsedNegative; }
+
+ private:
+  bool Test(char32_t c) const;
+  bool InPositive(char32_t c) const;
+  bool InNegative(char32_t c) const;
+  bool IsExistsSlow(const char16_t* p, const char16_t* end) const;
+  // Marks in the bitmap every BMP member of set, or clears them.
+  void Mark(const TRECharMap& set, bool value);
+
+  TRECharMap FPositive;
+  TRECharMap FNegative;
+  std::vector<const TRECharMap*> FPositiveClasses;
+  std::vector<const TRECharMap*> FNegativeClasses;
+  std::vector<std::function<bool(char32_t)>> FTests;
+  bool FUsedPositive = false;
+  bool FUsedNegative = false;
+  std::vector<std::uint64_t> FBits;
+  // The units that pass when they are few: the scan then looks for them a
+  // vector at a time.
+  std::u16string FUnits;
+};

@@ -1,0 +1,280 @@
+// Search strategies: which start positions and pre-checks a pattern gets,
+// the cases where skipping attempts is easy to get wrong, and a property
+// check that every search finds exactly what it finds with every strategy
+// switched off.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "RegexTestSupport.h"
+#include "regex/QuilRegExpW.h"
+#include "regex/RECharUtil.h"
+#include "regex/REOptimizeTesting.h"
+#include "regex/REQuickSearch.h"
+
+namespace gleanory::test {
+namespace {
+
+void SetOptionIndexes(TQuilRegExp& regExp, std::string_view options) {
+  for (char index : options) regExp.SetOptions(index - '0', true);
+}
+
+// Switches every strategy off for the compiles within its lifetime.
+class TStrategiesOff {
+ public:
+  TStrategiesOff() { TREOptimizeTesting::Disabled() = true; }
+  ~TStrategiesOff() { TREOptimizeTesting::Disabled() = false; }
+};
+
+// Every occurrence the searcher reports, as 1-based positions, and the
+// last one FindLast gives.
+std::string Occurrences(const char* text, TRECompareOptions options,
+                        const std::u16string& subject) {
+  TREQuickSearch search;
+  search.SetFindText(REFoldText(U16(text), options));
+  search.SetOptions(options);
+  std::string out;
+  for (bool found = search.Exec(subject.data(), static_cast<int>(subject.size())); found;
+       found = search.ExecNext())
+    out += std::to_string(search.GetMatchPos()) + " ";
+  const char16_t* last = search.FindLast(subject.data(), subject.data() + subject.size());
+  return out + "last " + (last == nullptr ? "-" : std::to_string(last - subject.data() + 1));
+}
+
+TEST(RegexOptimize, QuickSearchFindsEveryOccurrence) {
+  // Long enough subjects that the vector scan and its tail both run.
+  const std::u16string english = U16("xx abcabc yy ABC zzzzzzzzzzzzzzzz abcab abc");
+  EXPECT_EQ(Occurrences("abc", 0, english), "4 7 35 41 last 41");
+  EXPECT_EQ(Occurrences("abc", coIgnoreCase, english), "4 7 14 35 41 last 41");
+  EXPECT_EQ(Occurrences("c", 0, english), "6 9 37 43 last 43");
+  EXPECT_EQ(Occurrences("q", 0, english), "last -");
+  const std::u16string kana = U16("ｶﾞｲﾄﾞ と ガイド と がいど");
+  EXPECT_EQ(Occurrences("ガイド", coIgnoreWidth | coIgnoreKana, kana), "1 9 15 last 15");
+  EXPECT_EQ(Occurrences("ガイド", coIgnoreKana, kana), "9 15 last 15");
+}
+
+TEST(RegexOptimize, SkippedStartsNeverChangeTheMatch) {
+  const MatchCase cases[] = {
+      {"abc", "", "xabcabc", "2:abc|5:abc"},
+      {"abc", "0", "xABCabc", "2:ABC|5:abc"},
+      {"^x", "1", "a\nx", "3:x"},
+      {"^x", "", "a\nx", ""},
+      {"^x", "", "xa\nx", "1:x"},
+      {"^b", "1", "a\r\nb", "4:b"},
+      {"[ab]c", "", "xacbc", "2:ac|4:bc"},
+      {"a|b", "", "cab", "2:a|3:b"},
+      {"[^ab]+c", "", "acbcxc", "4:cxc"},
+      {"a+b", "", "aaab", "1:aaab"},
+      {"a*b", "", "aaab", "1:aaab"},
+      {"[xX].*y", "", "xxxx", ""},
+      {"(.)\\1x", "", "aax", "1:aax"},
+      {"..(?:a+){2}x", "", "zzaax", "1:zzaax"},
+      {".[ab]{2}.*c", "", "xabyyyc", "1:xabyyyc"},
+      {"foo|bar|baz", "", "xbazfoobar", "2:baz|5:foo|8:bar"},
+      {"foo|bar", "0", "FOObAR", "1:FOO|4:bAR"},
+      {"\\bx|y", "", "ax y x", "4:y|6:x"},
+      {"..x", "", "a\xF0\x9F\x98\x80x", "2:\xF0\x9F\x98\x80x"},
+      // A voiced half-width kana takes two characters of the subject.
+      {"ガx", "5", "ｶﾞx", "1:ｶﾞx"},
+      {"[ab]ガガ\\dx", "5", "aｶﾞｶﾞ1x", "1:aｶﾞｶﾞ1x"},
+      {"カタカナ", "6", "ひらかたかな", "3:かたかな"},
+      {".*b", "", "xb\nab", "1:xb|4:ab"},
+      {".*b", "3", "xb\nab", "1:xb\nab"},
+      // Alternatives are numbered across the whole pattern, so the anchors
+      // of two alternations do not mix.
+      {".(?:pa|qb)(?:[cx]|rdd).", "", "zqbcz", "1:zqbcz"},
+      // The tail literal bounds where a match may begin, not what a
+      // look-ahead may see.
+      {"[ab]+(?=.*z)c", "", "abcz", "1:abc"},
+      // Every line break is followed by a line start.
+      {"^$", "1", "a\n\nb", "3:"},
+      {"(?:ab)+c|x", "", "ababc x", "1:ababc|7:x"},
+      {"(?:ab)?c", "", "abc c", "1:abc|5:c"},
+      {"^?a", "", "ba", "2:a"},
+  };
+  ExpectMatches(std::begin(cases), std::end(cases));
+}
+
+TEST(RegexOptimize, SearchRangeBoundsTheLiteralAndTheLineStarts) {
+  struct Case {
+    const char* pattern;
+    const char* subject;
+    int start;
+    int length;
+    const char* found;  // group 0, or "-" for no match
+  };
+  const Case cases[] = {
+      {"X", "abcX", 1, 3, "-"},
+      {"X", "abcX", 1, 4, "X"},
+      // The search's own start counts as a line start for a leading ".*".
+      {".*b", "aab", 2, 0, "ab"},
+      {".*b", "xaab\nb", 3, 0, "ab"},
+      {"^a", "ba", 2, 0, "-"},
+      {"^a", "ba", 2, 1, "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " on " + c.subject);
+    TQuilRegExp regExp;
+    regExp.SetExpression(U16(c.pattern));
+    regExp.SetInputString(U16(c.subject));
+    const bool found = regExp.ExecPos(c.start, c.length);
+    EXPECT_EQ(found ? U8(regExp.Groups().GetItems(0).GetStrings()) : "-", c.found);
+  }
+}
+
+TEST(RegexOptimize, PatternsGetTheirStrategies) {
+  struct Case {
+    const char* pattern;
+    const char* options;
+    TRELeadCharMode lead;
+    TREPreMatchMode pre;
+  };
+  const Case cases[] = {
+      {"abc", "", lcmSimple, pmNone},
+      {"abc\\d", "", lcmFirstLiteral, pmNone},
+      {"(?:abc|abd)", "", lcmMap, pmNone},
+      {"^x", "1", lcmLineTop, pmNone},
+      {"^x", "", lcmTextTop, pmNone},
+      {"\\Ax", "", lcmTextTop, pmNone},
+      {"^a|^b", "", lcmLineTop, pmNone},
+      {".*b", "", lcmLineTop, pmNone},
+      {".*b", "3", lcmTextTop, pmNone},
+      {"[ab]c", "", lcmAnchor, pmNone},
+      {"\\bfoo\\b", "", lcmAnchor, pmNone},
+      {"a|b", "", lcmMap, pmNone},
+      {"[ab]+c", "", lcmMap, pmTail},
+      {"[^ab]+c", "", lcmMap, pmTail},
+      {"[xX].*y", "", lcmMap, pmTail},
+      {"\\bx|y", "", lcmMap, pmNone},
+      {"$|a", "", lcmHasLead, pmNone},
+      {"\\b[A-Z]", "", lcmMap, pmNone},
+      {"(?<=a)\\p{Han}+", "", lcmMap, pmNone},
+      {"\\d+-abc", "", lcmMap, pmTail},
+      {".+-abc", "", lcmNone, pmTail},
+      {".x(?:ab|cd)", "", lcmNone, pmBranch},
+      {".\\d*abc\\d", "", lcmNone, pmExitst},
+      {".(?:pa|qb)(?:[cx]|rdd).", "", lcmNone, pmNone},
+      {"^?a", "", lcmNone, pmTail},
+      {"x*", "", lcmNone, pmNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " / " + c.options);
+    TQuilRegExp regExp;
+    regExp.SetExpression(U16(c.pattern));
+    SetOptionIndexes(regExp, c.options);
+    regExp.Compile();
+    EXPECT_EQ(TREOptimizeTesting::LeadMode(regExp), c.lead);
+    EXPECT_EQ(TREOptimizeTesting::PreMatchMode(regExp), c.pre);
+  }
+}
+
+TEST(RegexOptimize, SwitchTurnsEveryStrategyOff) {
+  TStrategiesOff off;
+  TQuilRegExp regExp;
+  regExp.SetExpression(u"abc");
+  regExp.Compile();
+  EXPECT_EQ(TREOptimizeTesting::LeadMode(regExp), lcmNone);
+  EXPECT_EQ(TREOptimizeTesting::PreMatchMode(regExp), pmNone);
+  EXPECT_TRUE(regExp.Exec(u"xxabc"));
+  EXPECT_EQ(regExp.Groups().GetItems(0).GetIndex(), 3);
+}
+
+// Every match from the start and from a few start positions and ranges,
+// with every group, as one text.
+std::string Trace(TQuilRegExp& regExp, const std::u16string& subject,
+                  const std::vector<std::pair<int, int>>& ranges) {
+  std::string out;
+  auto groups = [&]() {
+    for (int g = 0; g <= regExp.GetGroupCount(); ++g) {
+      const TGroup& group = regExp.Groups().GetItems(g);
+      out += group.GetSuccess()
+                 ? std::to_string(group.GetIndex()) + "+" + std::to_string(group.GetLength()) + " "
+                 : "- ";
+    }
+    out += "|";
+  };
+  for (bool found = regExp.Exec(subject); found; found = regExp.ExecNext()) groups();
+  out += "#";
+  regExp.SetInputString(subject);
+  for (const auto& [start, length] : ranges) {
+    if (regExp.ExecPos(start, length)) groups();
+    out += "#";
+  }
+  return out;
+}
+
+TEST(RegexOptimize, StrategiesFindWhatEveryPositionFinds) {
+  struct Case {
+    const char* pattern;
+    const char* options;
+  };
+  const Case patterns[] = {
+      {"abc", ""},        {"ab", "0"},
+      {"ab|ac|b", ""},    {"foo|bar|ba", ""},
+      {"xa|yb|zc", "0"},  {"[ab]c", ""},
+      {"[^ab]c", ""},     {"[^ab]+c", ""},
+      {"^a", ""},         {"^a", "1"},
+      {"^a|b$", "1"},     {"^$", "1"},
+      {"^", "1"},         {"$", "1"},
+      {".*b", ""},        {".*b", "3"},
+      {"(.*)c", ""},      {"a.*?c", ""},
+      {"(a|b)+c", ""},    {"(?=a)ab|b", ""},
+      {"(?<=a)b", ""},    {"(?<!a)b", ""},
+      {"(.)\\1", ""},     {"(a+)b\\1", ""},
+      {"a+?b", ""},       {"a*b", ""},
+      {"a*", ""},         {"[ab]+(?=.*z)c", ""},
+      {"\\bx", ""},       {"x\\b|y", ""},
+      {"AbC|x", "0"},     {"ガx", "5"},
+      {"[ab]ガ.x", "5"},  {"カ", "6"},
+      {"かx|b", "56"},    {"..x", ""},
+      {"(?:ab)+c", ""},   {"(?:ab)?c", ""},
+      {"a{2,3}b", ""},    {".[ab]{2}.*c", ""},
+      {"(?>a+)b", ""},    {"a\\Kb", ""},
+      {"\\Gx", ""},       {"(a)|b(c)", ""},
+      {"x(a|b)*?y", ""},  {".x(?:ab|cd)", ""},
+      {".\\d*ab\\d", ""}, {"(?:a|bc)(?:x|yz)z", ""},
+      {"\\d+-ab", ""},    {"[xX].*y", ""},
+      {"(?:^|b)a", "1"},  {"\\Aa|c", ""},
+      {"$|a", "1"},       {"\\Hx", ""},
+      {"a\\z|b\\Z", ""},  {"\\b[A-Z][a-z]+\\b", ""},
+      {"(?<=a)\\w+", ""}, {"(?!a)\\d|(?<!b)[\\w-]x", ""},
+      {"\\D\\S", "0"},    {"\\R\\w", ""},
+  };
+  const std::u16string alphabet = U16("aaabbbccxyz  \n\r1AB-ｶﾞガかカ\xF0\x9F\x98\x80");
+  std::mt19937 random(12);
+  std::vector<std::u16string> subjects;
+  for (int n = 0; n < 150; ++n) {
+    std::u16string subject;
+    const int length = static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) subject += alphabet[random() % alphabet.size()];
+    subjects.push_back(subject);
+  }
+  for (const Case& c : patterns) {
+    SCOPED_TRACE(std::string(c.pattern) + " / " + c.options);
+    TQuilRegExp fast;
+    fast.SetExpression(U16(c.pattern));
+    SetOptionIndexes(fast, c.options);
+    fast.Compile();
+    TQuilRegExp plain;
+    plain.SetExpression(U16(c.pattern));
+    SetOptionIndexes(plain, c.options);
+    {
+      TStrategiesOff off;
+      plain.Compile();
+    }
+    for (const std::u16string& subject : subjects) {
+      const int size = static_cast<int>(subject.size());
+      std::vector<std::pair<int, int>> ranges;
+      for (int k = 0; k < 3; ++k)
+        ranges.emplace_back(1 + static_cast<int>(random() % (size + 1)),
+                            static_cast<int>(random() % 6));
+      EXPECT_EQ(Trace(fast, subject, ranges), Trace(plain, subject, ranges)) << U8(subject);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gleanory::test
