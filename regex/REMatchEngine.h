@@ -24,6 +24,13 @@ class TREMatchEngine {
   // holds the match.
   bool Match(const char16_t* p);
 
+  // Set during an attempt by a verb ((*SKIP), or the (*MARK) a (*SKIP:name)
+  // looked for): after the attempt fails, the next one starts there (never
+  // earlier than one character after the failed one's start). (*COMMIT)
+  // sets it past the search end: no further attempt. Reset at the start of
+  // every attempt.
+  const char16_t* FNextStart = nullptr;
+
  private:
   // What a match must begin with or contain, found once per compile; none
   // of it changes which match is found, it only skips hopeless work.
@@ -56,6 +63,27 @@ class TREMatchEngine {
   void Unwind(int index);
   // Undoes what a Capture or Loop entry recorded (nothing for other kinds).
   void Restore(const TREBackTrackEntry& entry);
+  // Verbs (REMatchVerb.cpp). What backtracking onto a verb entry does.
+  enum class TREVerbOutcome { Continue, Resume, Fail };
+  const TRENFAState* StepVerb(const TRENFAState* t, const char16_t* p);
+  // Ends the innermost open atomic group or look-around, or else the whole
+  // match, at p.
+  const TRENFAState* StepAccept(const TRENFAState* t, const char16_t*& p);
+  // Closes at p the groups open around group from, innermost first, up to
+  // but not including group stop. (*ACCEPT) uses it, and so can a return
+  // from a subroutine call.
+  void CloseOpenGroups(int from, int stop, const char16_t* p);
+  void SetMark(int name, bool isMark, const char16_t* p);
+  TREVerbOutcome VerbBacktracked(const TRENFAState*& t, const char16_t*& p);
+  // (*THEN) backtracked onto: the next branch of its alternation.
+  TREVerbOutcome ThenBacktracked(int scope, const TRENFAState*& t, const char16_t*& p);
+  // (*PRUNE), (*SKIP), (*COMMIT) backtracked onto: the attempt fails,
+  // unless a negative look-around holds the verb, which then holds.
+  TREVerbOutcome CutBacktracked(const char16_t* nextStart, const TRENFAState*& t,
+                                const char16_t*& p);
+  // Where the (*MARK) of that name on the stack was reached, or null.
+  const char16_t* FindMark(int name) const;
+
   void GroupBegin(int group, const char16_t* p);
   void GroupEnd(int group, const char16_t* p);
 
@@ -81,4 +109,5 @@ class TREMatchEngine {
   const TRECode* FEntryProbe = nullptr;
   TLiteralScan FLead;
   TLiteralScan FRequired;
+  int FLastMark = -1;  // the last mark set in the current attempt
 };

@@ -5,6 +5,7 @@
 #include "regex/QuilRegExpConst.h"
 #include "regex/QuilRegExpW.h"
 #include "regex/REBinCode.h"
+#include "regex/RECallout.h"
 #include "regex/RELex.h"
 #include "regex/REReference.h"
 
@@ -162,13 +163,16 @@ void TRENFA::Build(const TRECode* root) {
   Add(FOwner.FExitState, nkEnd, -1, TContext{});
   FRoot = root;
   FGroupBegins.assign(FOwner.FGroups.Count(), nullptr);
+  FStates->FGroupParents.assign(FOwner.FGroups.Count(), 0);
   const TREMatchLenStateRec length =
       Generate(root, FOwner.FEntryState, FOwner.FExitState, TContext{});
-  FOwner.FMinMatchLength = length.Min;
-  FOwner.FMaxMatchLength = length.Max;
+  // (*ACCEPT) ends a match wherever it stands.
+  FOwner.FMinMatchLength = FStates->FHasAccept ? 0 : length.Min;
+  FOwner.FMaxMatchLength = FStates->FHasAccept ? -1 : length.Max;
   // Whether a restart fails depends on the captures once a back-reference
   // reads them, not on the position alone: nothing is remembered then.
-  if (FHasReference) FStates->FRemembered.assign(FStates->FRemembered.size(), false);
+  if (FHasReference || FHasBacktrackControl)
+    FStates->FRemembered.assign(FStates->FRemembered.size(), false);
   FStates->Finish();
   LinkDuplicateNames();
 }
@@ -227,6 +231,8 @@ TREMatchLenStateRec TRENFA::Measure(const TRECode* node) {
 }
 
 TREMatchLenStateRec TRENFA::GenerateLeaf(const TRECode* node, int from, int to, TContext context) {
+  if (dynamic_cast<const TRECalloutCode*>(node) != nullptr)
+    return GenerateCallout(node, from, to, context);
   const bool literal = dynamic_cast<const TRELiteralCode*>(node) != nullptr;
   Add(from, literal ? nkChar : nkNormal, to, context)->Code = node;
   const auto* reference = dynamic_cast<const TREReferenceCode*>(node);
@@ -265,6 +271,8 @@ TREMatchLenStateRec TRENFA::GenerateSubMatch(const TREBinCode* bin, int from, in
   TContext body = context;
   body.Unremembered = true;
   body.InBehind = context.InBehind || behind;
+  // A (*THEN) in a look-around body never reaches an alternation outside it.
+  if (open->Kind != nkSuspend) body.ThenScope = -1;
   const TREMatchLenStateRec length = Generate(bin->Left, inner, close, body);
   Add(close, nkMatchEnd, to, context);
   if (behind) {
@@ -296,6 +304,7 @@ TREMatchLenStateRec TRENFA::Generate(const TRECode* node, int from, int to, TCon
       // at the head of the list.
       std::reverse(branches.begin(), branches.end());
       context.InBranch = true;
+      if (HoldsThen(branches)) return GenerateThenUnion(branches, from, to, context);
       TREMatchLenStateRec result{kLengthCap, 0};
       for (const TRECode* branch : branches)
         result = Either(result, Generate(branch, from, to, context));
@@ -309,6 +318,7 @@ TREMatchLenStateRec TRENFA::Generate(const TRECode* node, int from, int to, TCon
       if (FGroupBegins[bin->GroupIndex] == nullptr) FGroupBegins[bin->GroupIndex] = begin;
       TContext innerContext = context;
       innerContext.GroupIndex = bin->GroupIndex;
+      FStates->FGroupParents[bin->GroupIndex] = context.GroupIndex;
       const TREMatchLenStateRec result = Generate(bin->Left, inner, outer, innerContext);
       Add(outer, nkGroupEnd, to, context)->GroupIndex = bin->GroupIndex;
       return result;
@@ -368,6 +378,13 @@ TREMatchLenStateRec TRENFA::Generate(const TRECode* node, int from, int to, TCon
     case opFail:
       Add(from, nkFail, to, context);
       return {};
+    case opPrune:
+    case opSkip:
+    case opMark:
+    case opThen:
+    case opCommint:
+    case opAccept:
+      return GenerateVerb(bin, from, to, context);
     default:
       // The parser produces no other operator in this engine build.
       throw EQuilRegExpCompile(REFormatMessage(sNotRecognized, ""));
