@@ -51,8 +51,7 @@ class TREParser {
   // Under automatic callouts, item behind a callout of number 255 that
   // describes it (first: its first token, firstEnd: where that token ends);
   // otherwise item itself.
-  TRECode* WithAutoCallout(const TRELexToken& first, int firstEnd, bool quantified,
-                           TRECode* item);
+  TRECode* WithAutoCallout(const TRELexToken& first, int firstEnd, bool quantified, TRECode* item);
   // Back-references to groups or names not known where they were written
   // are checked once the whole pattern is read.
   void CheckReferences();
