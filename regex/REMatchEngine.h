@@ -66,8 +66,7 @@ class TREMatchEngine {
   // Verbs (REMatchVerb.cpp). What backtracking onto a verb entry does.
   enum class TREVerbOutcome { Continue, Resume, Fail };
   const TRENFAState* StepVerb(const TRENFAState* t, const char16_t* p);
-  // Ends the innermost open atomic group or look-around, or else the whole
-  // match, at p.
+  // Ends the innermost open look-around, or else the whole match, at p.
   const TRENFAState* StepAccept(const TRENFAState* t, const char16_t*& p);
   // Closes at p the groups open around group from, innermost first, up to
   // but not including group stop. (*ACCEPT) uses it, and so can a return

@@ -1,6 +1,9 @@
 // The matcher's steps for the backtracking-control verbs and (*ACCEPT).
 // Takes a verb transition and the position; gives the next transition.
 //
+// (*ACCEPT) ends the match at once, or, inside a look-around, just the
+// look-around's body (atomic groups around it end with either).
+//
 // A verb acts when it is reached: it leaves an entry on the backtracking
 // stack below which backtracking never goes, so that whatever fails later
 // in the attempt ends there. The entry lives as long as the innermost atomic
@@ -37,18 +40,22 @@ void TREMatchEngine::SetMark(int name, bool isMark, const char16_t* p) {
   FLastMark = name;
 }
 
+// Atomic groups around the verb end with the match or the look-around.
 const TRENFAState* TREMatchEngine::StepAccept(const TRENFAState* t, const char16_t*& p) {
-  if (FFrames.empty()) {
+  int i = static_cast<int>(FFrames.size()) - 1;
+  while (i >= 0 && FStack[FFrames[i]].Transition->Kind == nkSuspend) --i;
+  if (i < 0) {
     CloseOpenGroups(t->GroupIndex, 0, p);
     return t->TransitFirst;  // the end of the pattern
   }
+  FFrames.resize(i + 1);
   const TREBackTrackEntry& frame = FStack[FFrames.back()];
   const TRENFAState* open = frame.Transition;
   CloseOpenGroups(t->GroupIndex, open->GroupIndex, p);
-  // A look-around's body counts as matched: a look-ahead goes back to where
-  // it began, a look-behind's body is taken to end where it must.
-  if (open->Kind != nkSuspend) p = frame.P;
-  return open->ExtendFirst;  // the sub-match's closing transition
+  // The body counts as matched: a look-ahead goes back to where it began, a
+  // look-behind's body is taken to end where it must.
+  p = frame.P;
+  return open->ExtendFirst;  // the look-around's closing transition
 }
 
 void TREMatchEngine::CloseOpenGroups(int from, int stop, const char16_t* p) {

@@ -42,11 +42,13 @@ TEST(RegexVerbs, WhatTheSearchFinds) {
       // (*FAIL) and (*F).
       {"a(*FAIL)|b", "", "ab", "2:b"},
       {"a(*F)|b", "", "ab", "2:b"},
-      // (*ACCEPT) ends the match, or just the atomic group or look-around
-      // around it.
+      // (*ACCEPT) ends the match (atomic groups around it included), or
+      // just the look-around around it; a look-behind's body then counts as
+      // ending where it must.
       {"a(*ACCEPT)b", "", "ac", "1:a"},
       {"(?:a(*ACCEPT)|b)+c", "", "bbad", "1:bba"},
-      {"(?>a(*ACCEPT)b)c", "", "ac", "1:ac"},
+      {"(?>a(*ACCEPT)b)c", "", "ac", "1:a"},
+      {"(?=(?>a(*ACCEPT)b))a.", "", "ac", "1:ac"},
       {"(?=a(*ACCEPT)b)a", "", "ac", "1:a"},
       {"(?!a(*ACCEPT)b).", "", "ab", "2:b"},
       {"(?<=a(*ACCEPT)b)c", "", "axc", "3:c"},
