@@ -86,7 +86,9 @@ TREMatchEngine::TREVerbOutcome TREMatchEngine::ThenBacktracked(int scope, const 
                                                                const char16_t*& p) {
   while (!FStack.Empty()) {
     TREBackTrackEntry& entry = FStack.Top();
-    if (entry.Kind == TREEntryKind::Resume && scope >= 0 && entry.Transition->ThenScope == scope) {
+    // A (*THEN) of the same alternation waiting to be retried is no branch.
+    if (entry.Kind == TREEntryKind::Resume && scope >= 0 && entry.Transition->ThenScope == scope &&
+        entry.Transition->Kind != nkThen) {
       t = entry.Transition;
       p = entry.P;
       FStack.Pop();

@@ -157,6 +157,8 @@ TEST(RegexPcreOracle, VerbsAgreeWithPcre2) {
       {"a(*SKIP:n)b|.", "ac"},
       {"a(*SKIP:m)(*MARK:m)x|.", "ab"},
       {"(a+)(*SKIP)(?!)|b", "aab"},
+      {"a?(*THEN)\\b|b", "aB"},
+      {"[[:^space:]]?(*THEN:t)\\ba?|a+", "aBB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " on " + c.subject);

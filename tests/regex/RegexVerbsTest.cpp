@@ -39,6 +39,9 @@ TEST(RegexVerbs, WhatTheSearchFinds) {
       {"(?:a(?:b(*THEN)c))|abd", "", "abd", "1:abd"},
       {"x(?:a(*THEN)b|a(*THEN)c)|xad", "", "xad", "1:xad"},
       {"(?:a(*THEN)b|ac)+", "", "acacab", "1:acacab"},
+      {"(?:(?=b)(*THEN)a)?", "", "b", "2:"},
+      {"a?(*THEN)\\b|b", "", "aB", "3:"},
+      {"((*THEN)\\S)?+_?+", "", "", ""},
       // (*FAIL) and (*F).
       {"a(*FAIL)|b", "", "ab", "2:b"},
       {"a(*F)|b", "", "ab", "2:b"},
@@ -99,6 +102,7 @@ TEST(RegexVerbs, Marks) {
       {"(*:A)a(*:B)b|c", "ac", true, "", "B"},
       {"a(*PRUNE:P)b|c", "ab", true, "P", ""},
       {"a(*THEN:T)b|ac", "ac", true, "", ""},
+      {"\\S?(*THEN:t)\\ba?|a+", "aBB", true, "", ""},
       {"a(*COMMIT:C)b", "ab", true, "C", ""},
       {"a(*SKIP:S)b", "ab", true, "", ""},
       {"X(*MARK:A)Y|X(*MARK:B)Z", "XY", true, "A", ""},
