@@ -56,7 +56,7 @@ class TREBackTrackStack {
   void Clear() { FEntries.clear(); }
   // Drops every entry from height on except the ones that restore state
   // (captures, loops, marks), which must still be undone when matching
-  // backtracks below height.
+  // backtracks below height; the marks kept are no longer looked for.
   void Cut(int height);
 
  private:

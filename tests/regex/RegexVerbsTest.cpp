@@ -67,6 +67,11 @@ TEST(RegexVerbs, WhatTheSearchFinds) {
       {"a(*SKIP:n)b|.", "", "ac", "1:a|2:c"},
       {"a(*SKIP:m)(*MARK:m)x|.", "", "ab", "1:a|2:b"},
       {"a(*sKiP)b|c", "", "abc", "1:ab|3:c"},
+      // A (*MARK) in a finished look-around or atomic group is not looked
+      // for.
+      {"(?=a(*MARK:m))a(*SKIP:m)x|.", "", "ab", "1:a|2:b"},
+      {"(?>a(*MARK:m))b(*SKIP:m)x|.", "", "abc", "1:a|2:b|3:c"},
+      {"a(*MARK:m)b(*SKIP:m)x|.", "", "abc", "2:b|3:c"},
       // A callout without a handler never matches.
       {"(?C1)", "", "abc", ""},
       {"a(?C)b|c", "", "abc", "3:c"},
