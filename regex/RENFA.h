@@ -147,8 +147,9 @@ class TRENFA {
   TREStateList* FStates = nullptr;
   const TRECode* FRoot = nullptr;
   bool FHasReference = false;
-  // Verbs cut the stack and callouts may answer differently each time: a
-  // restart's outcome then depends on more than the position.
+  // Verbs that cut the stack ((*PRUNE), (*SKIP), (*THEN), (*COMMIT)) and
+  // callouts (whose handler may answer differently each time): a restart's
+  // outcome then depends on more than the position.
   bool FHasBacktrackControl = false;
   int FThenScopes = 0;
   std::vector<TREMatchLenStateRec> FGroupLengths;  // filled on first need

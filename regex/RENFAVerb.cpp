@@ -33,17 +33,19 @@ bool IsLookAround(TREOperator op) {
 
 TREMatchLenStateRec TRENFA::GenerateVerb(const TREBinCode* bin, int from, int to,
                                          TContext context) {
-  FHasBacktrackControl = true;
   const TRENFAKind kind = VerbKind(bin->Operator);
   // (*ACCEPT) goes straight to the end of the pattern; inside an atomic
   // group or look-around the matcher ends just that instead.
   TRENFAState* t = Add(from, kind, kind == nkAccept ? FOwner.FExitState : to, context);
   t->NameIndex = bin->Min;
   if (kind == nkThen) t->ThenScope = context.ThenScope;
+  // (*MARK) and (*ACCEPT) leave what fails failing, so restarts are still
+  // remembered with them.
   if (kind == nkAccept) {
     FStates->FHasAccept = true;
   } else if (kind != nkMark) {
     FStates->FHasCuttingVerb = true;
+    FHasBacktrackControl = true;
   }
   return {};
 }
