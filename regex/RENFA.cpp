@@ -26,8 +26,10 @@ TRENFAState* TREStateList::AddTransition(int from, TRENFAKind kind, int to) {
 namespace {
 
 // The item that must match where t is taken, looking through transitions
-// that take no text and have no alternatives.
-const TRECode* ProbeFrom(const TRENFAState* t) {
+// that take no text and have no alternatives (look-arounds too, unless
+// throughLookArounds is false: a verb in one may end the search before the
+// item after it is ever tried).
+const TRECode* ProbeFrom(const TRENFAState* t, bool throughLookArounds) {
   // A zero-width item keeps the position, so the item after it must match
   // there too; that item is the sharper test, the zero-width one the
   // fallback.
@@ -60,6 +62,7 @@ const TRECode* ProbeFrom(const TRENFAState* t) {
       case nkBehindMatch:
       case nkBehindNoMatch:
         // A look-around keeps the position: what follows it must match here.
+        if (!throughLookArounds) return fallback;
         t = t->ExtendFirst->TransitFirst;
         if (t != nullptr && t->Next != nullptr) return fallback;
         break;
@@ -143,7 +146,7 @@ void TREStateList::Finish() {
     t.ExtendFirst = t.ExtendTo >= 0 ? FFirst[t.ExtendTo] : nullptr;
     t.MemoIndex = FRemembered[i] ? FMemoCount++ : -1;
   }
-  for (TRENFAState& t : FTransitions) t.Probe = ProbeFrom(&t);
+  for (TRENFAState& t : FTransitions) t.Probe = ProbeFrom(&t, !FHasCuttingVerb);
 }
 
 TRENFAState* TRENFA::Add(int from, TRENFAKind kind, int to, const TContext& context) {

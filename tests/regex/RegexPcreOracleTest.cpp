@@ -158,6 +158,7 @@ TEST(RegexPcreOracle, VerbsAgreeWithPcre2) {
       {"a(*SKIP:m)(*MARK:m)x|.", "ab"},
       {"(a+)(*SKIP)(?!)|b", "aab"},
       {"a?(*THEN)\\b|b", "aB"},
+      {"(x|(?=(*COMMIT)(*FAIL))\\b)?", ""},
       {"(?=a(*MARK:m))a(*SKIP:m)x|.", "ab"},
       {"(?>a(*MARK:m))b(*SKIP:m)x|.", "abc"},
       {"(?=(?=\\S(*MARK:m))(?!(*SKIP:m)x|\\A))", "アa"},

@@ -61,6 +61,7 @@ TEST(RegexVerbs, WhatTheSearchFinds) {
       {"(?=a(*COMMIT))ab|ac", "", "ac", "1:ac"},
       {"(?!a(*COMMIT)b)ac", "", "ac", "1:ac"},
       {"(?=a(*PRUNE)b)a|.", "", "ac", "2:c"},
+      {"(x|(?=(*COMMIT)(*FAIL))\\b)?", "", "", ""},
       // (*SKIP:name) skips to the latest (*MARK:name) before it, and does
       // nothing without one; a (*MARK) reached after it is not looked at.
       {"aa(*MARK:m)b(*SKIP:m)x|.", "", "aabc", "3:b|4:c"},
