@@ -233,9 +233,9 @@ TPiece AddGroup(TChoices& in, TDiffPattern& out, int depth) {
 // A backtracking-control verb, with one of two names where it takes one.
 TPiece AddVerb(TChoices& in, TDiffPattern& out) {
   static constexpr std::u16string_view kVerbs[] = {
-      u"(*FAIL)",    u"(*F)",     u"(*ACCEPT)",   u"(*COMMIT)",   u"(*PRUNE)",
-      u"(*SKIP)",    u"(*THEN)",  u"(*MARK:m)",   u"(*:n)",       u"(*SKIP:m)",
-      u"(*SKIP:n)",  u"(*PRUNE:p)", u"(*THEN:t)", u"(*COMMIT:c)",
+      u"(*FAIL)",   u"(*F)",       u"(*ACCEPT)", u"(*COMMIT)",   u"(*PRUNE)",
+      u"(*SKIP)",   u"(*THEN)",    u"(*MARK:m)", u"(*:n)",       u"(*SKIP:m)",
+      u"(*SKIP:n)", u"(*PRUNE:p)", u"(*THEN:t)", u"(*COMMIT:c)",
   };
   out.Add(kVerbs[in.Next(std::size(kVerbs))]);
   out.HasVerb = true;

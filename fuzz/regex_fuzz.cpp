@@ -143,9 +143,9 @@ class TCalloutAnswers {
   void operator()(TQuilRegExp&, const TCalloutData& data, bool& isMatch, int& matchLength) {
     if (data.Version != 1 || data.CalloutNumber < 0 || data.CalloutNumber > 255 ||
         data.CurrentPosition < 1 || data.CurrentPosition > FSubjectLength + 1 ||
-        data.StartMatch < 1 || data.StartMatch > FSubjectLength + 1 ||
-        data.PatternPosition < 1 || data.PatternPosition > FPatternLength + 1 ||
-        data.NextItemLength < 0 || data.PatternPosition - 1 + data.NextItemLength > FPatternLength)
+        data.StartMatch < 1 || data.StartMatch > FSubjectLength + 1 || data.PatternPosition < 1 ||
+        data.PatternPosition > FPatternLength + 1 || data.NextItemLength < 0 ||
+        data.PatternPosition - 1 + data.NextItemLength > FPatternLength)
       std::abort();
     const uint8_t answer = FSize > 0 ? FData[FNext++ % FSize] : 0;
     isMatch = (answer & 1) != 0;
