@@ -57,6 +57,10 @@
 //     group around it fails: "(?:(?=b)(*THEN)a)?" on "b" is "" at 0); in
 //     ours, as PCRE2 documents it, like "(*PRUNE)" ("" at 1). Patterns with
 //     both are skipped.
+//   - A "(*SKIP:name)" that finds no mark is passed over in both; PCRE2 does
+//     it by trying the attempt again, which an anchored pattern never does
+//     ("\A(?!(?!(*SKIP:m)x|\w))" finds nothing in "a" there, "" at 0 in
+//     ours). Patterns with both "(*SKIP:" and "\A", "^" or "\G" are skipped.
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
@@ -394,6 +398,13 @@ bool Pcre2Matches(pcre2_code* code, const std::u16string& subject, bool hasGloba
   return complete;
 }
 
+bool HasSkipNameAndAnchor(const std::u16string& pattern) {
+  return pattern.find(u"(*SKIP:") != std::u16string::npos &&
+         (pattern.find(u"\\A") != std::u16string::npos ||
+          pattern.find(u'^') != std::u16string::npos ||
+          pattern.find(u"\\G") != std::u16string::npos);
+}
+
 bool HasThenAndLookAround(const std::u16string& pattern) {
   return pattern.find(u"(*THEN") != std::u16string::npos &&
          (pattern.find(u"(?=") != std::u16string::npos ||
@@ -441,7 +452,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TDiffPattern pattern;
   AddAlternation(in, pattern, 0);
   const std::u16string subject = MakeSubject(in.Rest(), in.Left(), pattern.HasAnyChar);
-  if (HasThenAndLookAround(pattern.Ours)) return 0;
+  if (HasThenAndLookAround(pattern.Ours) || HasSkipNameAndAnchor(pattern.Ours)) return 0;
 
   static const bool show = std::getenv("GLEANORY_DIFF_SHOW") != nullptr;
   if (show)

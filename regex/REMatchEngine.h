@@ -5,6 +5,7 @@
 // C++ while matching, whatever the subject's length or the repetition
 // counts.
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,11 +78,13 @@ class TREMatchEngine {
   // (*THEN) backtracked onto: the next branch of its alternation.
   TREVerbOutcome ThenBacktracked(int scope, const TRENFAState*& t, const char16_t*& p);
   // (*PRUNE), (*SKIP), (*COMMIT) backtracked onto: the attempt fails,
-  // unless a negative look-around holds the verb, which then holds.
+  // unless a negative look-around opened below stack index below holds the
+  // verb, which then holds.
   TREVerbOutcome CutBacktracked(const char16_t* nextStart, const TRENFAState*& t,
-                                const char16_t*& p);
-  // Where the (*MARK) of that name on the stack was reached, or null.
-  const char16_t* FindMark(int name) const;
+                                const char16_t*& p, int below = INT_MAX);
+  // The stack index of the latest (*MARK) of that name still looked for,
+  // or -1.
+  int FindMark(int name) const;
 
   void GroupBegin(int group, const char16_t* p);
   void GroupEnd(int group, const char16_t* p);

@@ -15,7 +15,8 @@
 // all when there is none; (*COMMIT) ends the search; (*THEN) goes on with
 // the next branch of its alternation (past the last one, the alternation
 // fails as usual). Inside a negative look-around the first three make the
-// look-around's body fail, so the look-around holds; (*THEN) never leaves a
+// look-around's body fail, so the look-around holds (a (*SKIP:name) only
+// when the look-around holds the mark too); (*THEN) never leaves a
 // look-around either.
 
 #include "regex/QuilRegExpW.h"
@@ -72,8 +73,9 @@ TREMatchEngine::TREVerbOutcome TREMatchEngine::VerbBacktracked(const TRENFAState
       return ThenBacktracked(verb->ThenScope, t, p);
     case nkSkip: {
       if (verb->NameIndex < 0) return CutBacktracked(reached, t, p);
-      const char16_t* mark = FindMark(verb->NameIndex);
-      return mark != nullptr ? CutBacktracked(mark, t, p) : TREVerbOutcome::Continue;
+      // Only a negative look-around holding the mark holds the skip back.
+      const int mark = FindMark(verb->NameIndex);
+      return mark >= 0 ? CutBacktracked(FStack[mark].P, t, p, mark) : TREVerbOutcome::Continue;
     }
     case nkCommit:
       return CutBacktracked(FOwner.FSearchEndP + 1, t, p);
@@ -113,9 +115,10 @@ TREMatchEngine::TREVerbOutcome TREMatchEngine::ThenBacktracked(int scope, const 
 
 TREMatchEngine::TREVerbOutcome TREMatchEngine::CutBacktracked(const char16_t* nextStart,
                                                               const TRENFAState*& t,
-                                                              const char16_t*& p) {
+                                                              const char16_t*& p, int below) {
   for (int i = static_cast<int>(FFrames.size()) - 1; i >= 0; --i) {
     const int index = FFrames[i];
+    if (index >= below) continue;
     const TRENFAState* open = FStack[index].Transition;
     if (!RESubMatch::IsNegative(open)) continue;
     const char16_t* const at = FStack[index].P;
@@ -129,10 +132,10 @@ TREMatchEngine::TREVerbOutcome TREMatchEngine::CutBacktracked(const char16_t* ne
   return TREVerbOutcome::Fail;
 }
 
-const char16_t* TREMatchEngine::FindMark(int name) const {
+int TREMatchEngine::FindMark(int name) const {
   for (int i = FStack.Size() - 1; i >= 0; --i) {
     const TREBackTrackEntry& entry = FStack[i];
-    if (entry.Kind == TREEntryKind::Mark && entry.Success && entry.Count == name) return entry.P;
+    if (entry.Kind == TREEntryKind::Mark && entry.Success && entry.Count == name) return i;
   }
-  return nullptr;
+  return -1;
 }

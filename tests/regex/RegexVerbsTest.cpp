@@ -73,6 +73,12 @@ TEST(RegexVerbs, WhatTheSearchFinds) {
       {"(?=a(*MARK:m))a(*SKIP:m)x|.", "", "ab", "1:a|2:b"},
       {"(?>a(*MARK:m))b(*SKIP:m)x|.", "", "abc", "1:a|2:b|3:c"},
       {"a(*MARK:m)b(*SKIP:m)x|.", "", "abc", "2:b|3:c"},
+      // Inside a negative look-around, a (*SKIP:name) whose mark lies
+      // outside it still skips; with the mark inside, the look-around holds.
+      {"a(*MARK:m)(?!b(*SKIP:m)x)|.", "", "abc", "2:b|3:c"},
+      {"a(?!(*MARK:m)b(*SKIP:m)x)|.", "", "abc", "1:a|2:b|3:c"},
+      {"(?!(*SKIP:m)x|a)", "", "a", "2:"},
+      {"\\A(?!(?!(*SKIP:m)x|\\w))", "", "a", "1:"},
       // A callout without a handler never matches.
       {"(?C1)", "", "abc", ""},
       {"a(?C)b|c", "", "abc", "3:c"},
