@@ -136,6 +136,7 @@ void TREMatchEngine::Prepare() {
     FEntryProbe = nullptr;
   }
   if (FOwner.FStateList->HasAccept()) FRequired = {};
+  FTracksMarks = !FOwner.FMarkNames.empty();
   const int groups = FOwner.FGroups.Count();
   FCaptures.clear();
   for (int g = 0; g < groups; ++g)
@@ -184,9 +185,9 @@ bool TREMatchEngine::Match(const char16_t* p) {
 }
 
 bool TREMatchEngine::Attempt(const char16_t* q) {
-  FNextStart = nullptr;
   int length = 0;
   if (FEntryProbe != nullptr && !FEntryProbe->IsEqual(q, length)) return false;
+  FNextStart = nullptr;
   FOwner.FGroups.ResetCaptures();
   FStack.Clear();
   FFrames.clear();
@@ -195,13 +196,17 @@ bool TREMatchEngine::Attempt(const char16_t* q) {
   whole.StartP = q;
   whole.StartPBuf = q;
   FOwner.FAttemptPos = static_cast<int>(q - FOwner.FTextTopP) + 1;
-  FOwner.FMarkIndex = -1;
-  FLastMark = -1;
+  if (FTracksMarks) {
+    FOwner.FMarkIndex = -1;
+    FLastMark = -1;
+  }
   if (Run(FEntry, q)) return true;
   // The last mark any failed attempt of the search reached: attempts a
   // start-position scan skips, or that reach no mark, leave it as it is.
-  if (FLastMark >= 0) FOwner.FErrorIndex = FLastMark;
-  FOwner.FMarkIndex = FOwner.FErrorIndex;
+  if (FTracksMarks) {
+    if (FLastMark >= 0) FOwner.FErrorIndex = FLastMark;
+    FOwner.FMarkIndex = FOwner.FErrorIndex;
+  }
   return false;
 }
 

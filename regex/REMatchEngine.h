@@ -111,5 +111,6 @@ class TREMatchEngine {
   const TRECode* FEntryProbe = nullptr;
   TLiteralScan FLead;
   TLiteralScan FRequired;
-  int FLastMark = -1;  // the last mark set in the current attempt
+  int FLastMark = -1;         // the last mark set in the current attempt
+  bool FTracksMarks = false;  // does the pattern name any verb?
 };
