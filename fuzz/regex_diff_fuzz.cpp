@@ -46,6 +46,21 @@
 //   - Ours refuses a quantifier on "\A", "\z", "\b", "\B" and a
 //     look-around (also on a group that holds nothing else); PCRE2 takes
 //     it. Such patterns are skipped.
+//   - Verbs are generated outside look-behinds only: a look-behind body
+//     holding "(*ACCEPT)" has the length of all its items in ours, the
+//     length up to the verb in PCRE2. Verbs take no quantifier. The mark is
+//     compared after every match; after a failed search the engines keep
+//     different marks (ours the last reached in a failed attempt, PCRE2 the
+//     last reached in the search), so it is not compared there.
+//   - A "(*THEN)" after a look-around, with no alternation around it, acts
+//     in PCRE2 10.42 as if it stood in an alternation of one branch (the
+//     group around it fails: "(?:(?=b)(*THEN)a)?" on "b" is "" at 0); in
+//     ours, as PCRE2 documents it, like "(*PRUNE)" ("" at 1). Patterns with
+//     both are skipped.
+//   - A "(*SKIP:name)" that finds no mark is passed over in both; PCRE2 does
+//     it by trying the attempt again, which an anchored pattern never does
+//     ("\A(?!(?!(*SKIP:m)x|\w))" finds nothing in "a" there, "" at 0 in
+//     ours). Patterns with both "(*SKIP:" and "\A", "^" or "\G" are skipped.
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
@@ -96,6 +111,7 @@ struct TDiffPattern {
   int Atoms = 0;
   bool HasAnyChar = false;    // "." in the pattern
   bool HasGlobalPos = false;  // "\G" in the pattern
+  bool HasVerb = false;       // a backtracking-control verb in the pattern
   // Per capturing group in number order: closed yet (so that a
   // back-reference may name it)?
   std::vector<bool> GroupClosed;
@@ -218,10 +234,22 @@ TPiece AddGroup(TChoices& in, TDiffPattern& out, int depth) {
   return {!lookAhead, lookAhead || body.Nullable};
 }
 
+// A backtracking-control verb, with one of two names where it takes one.
+TPiece AddVerb(TChoices& in, TDiffPattern& out) {
+  static constexpr std::u16string_view kVerbs[] = {
+      u"(*FAIL)",   u"(*F)",       u"(*ACCEPT)", u"(*COMMIT)",   u"(*PRUNE)",
+      u"(*SKIP)",   u"(*THEN)",    u"(*MARK:m)", u"(*:n)",       u"(*SKIP:m)",
+      u"(*SKIP:n)", u"(*PRUNE:p)", u"(*THEN:t)", u"(*COMMIT:c)",
+  };
+  out.Add(kVerbs[in.Next(std::size(kVerbs))]);
+  out.HasVerb = true;
+  return {false, true};
+}
+
 TPiece AddAtom(TChoices& in, TDiffPattern& out, int depth) {
   ++out.Atoms;
   const bool nest = depth < kMaxDepth && out.Atoms < kMaxAtoms;
-  switch (in.Next(nest ? 10 : 7)) {
+  switch (in.Next(nest ? 11 : 8)) {
     case 0:
     case 1:
     case 2:
@@ -242,6 +270,8 @@ TPiece AddAtom(TChoices& in, TDiffPattern& out, int depth) {
       if (AddBackReference(in, out)) return {true, true};
       AddClassOrLiteral(in, out);
       return {true, false};
+    case 7:
+      return AddVerb(in, out);
     default:
       return AddGroup(in, out, depth);
   }
@@ -368,6 +398,41 @@ bool Pcre2Matches(pcre2_code* code, const std::u16string& subject, bool hasGloba
   return complete;
 }
 
+bool HasSkipNameAndAnchor(const std::u16string& pattern) {
+  return pattern.find(u"(*SKIP:") != std::u16string::npos &&
+         (pattern.find(u"\\A") != std::u16string::npos ||
+          pattern.find(u'^') != std::u16string::npos ||
+          pattern.find(u"\\G") != std::u16string::npos);
+}
+
+bool HasThenAndLookAround(const std::u16string& pattern) {
+  return pattern.find(u"(*THEN") != std::u16string::npos &&
+         (pattern.find(u"(?=") != std::u16string::npos ||
+          pattern.find(u"(?!") != std::u16string::npos ||
+          pattern.find(u"(?<=") != std::u16string::npos ||
+          pattern.find(u"(?<!") != std::u16string::npos);
+}
+
+// The mark after the first match, in each engine ("" without a match or a
+// mark).
+std::u16string Pcre2FirstMark(pcre2_code* code, const std::u16string& subject) {
+  pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
+  pcre2_match_context* context = pcre2_match_context_create(nullptr);
+  pcre2_set_match_limit(context, 1000000);
+  std::u16string mark;
+  if (pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, data,
+                  context) > 0) {
+    if (PCRE2_SPTR name = pcre2_get_mark(data)) mark = reinterpret_cast<const char16_t*>(name);
+  }
+  pcre2_match_context_free(context);
+  pcre2_match_data_free(data);
+  return mark;
+}
+
+std::u16string OurFirstMark(TQuilRegExp& re, const std::u16string& subject) {
+  return re.Exec(subject) ? re.GetRegMark() : std::u16string();
+}
+
 [[noreturn]] void Report(const TDiffPattern& pattern, const std::u16string& subject,
                          unsigned options, const std::string& ours, const std::string& pcre2) {
   std::fprintf(stderr,
@@ -387,6 +452,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TDiffPattern pattern;
   AddAlternation(in, pattern, 0);
   const std::u16string subject = MakeSubject(in.Rest(), in.Left(), pattern.HasAnyChar);
+  if (HasThenAndLookAround(pattern.Ours) || HasSkipNameAndAnchor(pattern.Ours)) return 0;
 
   static const bool show = std::getenv("GLEANORY_DIFF_SHOW") != nullptr;
   if (show)
@@ -411,6 +477,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (code == nullptr) return 0;  // outside the shared syntax after all
   std::vector<TSpans> theirs;
   const bool complete = Pcre2Matches(code, subject, pattern.HasGlobalPos, theirs);
+  const std::u16string theirMark =
+      complete && pattern.HasVerb ? Pcre2FirstMark(code, subject) : std::u16string();
   pcre2_code_free(code);
   if (!complete) return 0;
 
@@ -431,5 +499,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Report(pattern, subject, options, std::string("error: ") + e.what(), Describe(theirs));
   }
   if (ours != theirs) Report(pattern, subject, options, Describe(ours), Describe(theirs));
+  if (pattern.HasVerb) {
+    const std::u16string ourMark = OurFirstMark(re, subject);
+    if (ourMark != theirMark)
+      Report(pattern, subject, options, "mark " + REToUtf8(ourMark), "mark " + REToUtf8(theirMark));
+  }
   return 0;
 }

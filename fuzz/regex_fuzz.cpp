@@ -13,6 +13,12 @@
 //              bit 7: the legacy (ASCII) meaning of "\w", "\d" and "\s"
 //   byte 2     length of the pattern in bytes
 //   then       the pattern bytes, then the subject bytes
+//
+// Callouts are answered from the input bytes, taken in turn from the start
+// over and over: bit 0 whether the callout matches, bits 1-3 the length it
+// takes, and with bit 7 set a length far past the subject's end (which the
+// engine must refuse). Each record the handler receives must describe the
+// subject and the pattern.
 
 #include <cstddef>
 #include <cstdint>
@@ -124,6 +130,36 @@ void FollowMatches(TQuilRegExp& re, const std::u16string& subject) {
   }
 }
 
+// Answers callouts from the input bytes; checks every record it receives.
+class TCalloutAnswers {
+ public:
+  TCalloutAnswers(const uint8_t* data, std::size_t size, std::size_t subjectLength,
+                  std::size_t patternLength)
+      : FData(data),
+        FSize(size),
+        FSubjectLength(static_cast<int>(subjectLength)),
+        FPatternLength(static_cast<int>(patternLength)) {}
+
+  void operator()(TQuilRegExp&, const TCalloutData& data, bool& isMatch, int& matchLength) {
+    if (data.Version != 1 || data.CalloutNumber < 0 || data.CalloutNumber > 255 ||
+        data.CurrentPosition < 1 || data.CurrentPosition > FSubjectLength + 1 ||
+        data.StartMatch < 1 || data.StartMatch > FSubjectLength + 1 || data.PatternPosition < 1 ||
+        data.PatternPosition > FPatternLength + 1 || data.NextItemLength < 0 ||
+        data.PatternPosition - 1 + data.NextItemLength > FPatternLength)
+      std::abort();
+    const uint8_t answer = FSize > 0 ? FData[FNext++ % FSize] : 0;
+    isMatch = (answer & 1) != 0;
+    matchLength = (answer & 0x80) != 0 ? FSubjectLength + answer : (answer >> 1) & 7;
+  }
+
+ private:
+  const uint8_t* FData;
+  std::size_t FSize;
+  std::size_t FNext = 0;
+  int FSubjectLength;
+  int FPatternLength;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -143,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const int length = static_cast<int>(subject.size());
 
   TQuilRegExp re;
+  re.SetOnCallout(TCalloutAnswers(data, size, subject.size(), pattern.size()));
   try {
     re.SetExpression(pattern);
     for (int index = 0; index < 8; ++index) re.SetOptions(index, (optionBits >> index) & 1);

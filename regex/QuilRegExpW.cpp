@@ -75,6 +75,9 @@ void TQuilRegExp::Compile() {
   FCodeList.clear();
   FBinCodeList.clear();
   FGroups.CutToWholeMatch();
+  FMarkNames.clear();
+  FMarkIndex = -1;
+  FErrorIndex = -1;
   try {
     FCode = TREParser(*this).Parse();
     TRENFA(*this).Build(FCode);
@@ -183,6 +186,14 @@ bool TQuilRegExp::ExecPos(int start, int length) {
     FSearchLength = static_cast<int>(FSearchEndP - FSearchTopP);
   }
   return SearchAt(p);
+}
+
+std::u16string TQuilRegExp::GetRegMark() const {
+  return FMarkIndex >= 0 ? FMarkNames[FMarkIndex] : std::u16string();
+}
+
+std::u16string TQuilRegExp::GetRegError() const {
+  return FErrorIndex >= 0 ? FMarkNames[FErrorIndex] : std::u16string();
 }
 
 int TQuilRegExp::GetGroupCount() const {

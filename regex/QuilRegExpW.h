@@ -5,6 +5,7 @@
 // are in code units.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -31,11 +32,25 @@ class TQuilRegExp;
 // Computes the replacement of the current match (Replace's function form).
 using TQuilRegExpReplaceFunction = std::function<std::u16string(TQuilRegExp&)>;
 class TRECode;
+class TRECalloutCode;
 class TREMatchEngine;
 class TRELoopStateList;
 class TREStateList;
 class TREBinCode;
 class TREOptimizeDataCollection;
+
+// What a callout handler is told: the callout's number (255 for the
+// automatic ones), where matching stands in the subject (1-based), where the
+// current attempt began (1-based), the 1-based pattern position of the item
+// after the callout and that item's length in the pattern.
+struct TCalloutData {
+  int32_t Version, CalloutNumber, CurrentPosition, StartMatch, PatternPosition, NextItemLength;
+};
+// Called when matching reaches a callout: isMatch (false on entry) says
+// whether the callout matches here, and matchLength (0 on entry) how many
+// code units it then takes.
+using TCalloutEvent =
+    std::function<void(TQuilRegExp&, const TCalloutData&, bool& isMatch, int& matchLength)>;
 
 class TGroup {
  public:
@@ -143,6 +158,16 @@ class TQuilRegExp {
   int GetIndexFromGroupName(const std::u16string& name) const;
   // Called after every successful search, before the search returns.
   void SetOnMatch(std::function<void(TQuilRegExp&)> onMatch) { FOnMatch = std::move(onMatch); }
+  // Answers the callouts of the pattern; without a handler a callout never
+  // matches.
+  void SetOnCallout(TCalloutEvent onCallout) { FOnCallout = std::move(onCallout); }
+  // After a match: the name of the last (*MARK), (*PRUNE:name),
+  // (*THEN:name) or (*COMMIT:name) on the path that matched; after a failed
+  // search the last one reached. Empty when there is none.
+  std::u16string GetRegMark() const;
+  // The last of those names reached in a failed attempt of the last
+  // search (attempts that reach none leave it), or empty.
+  std::u16string GetRegError() const;
 
   static std::u16string GetVersion();  // "2.6.2"
   // Does pattern match somewhere in input, under exactly these options
@@ -203,6 +228,7 @@ class TQuilRegExp {
   friend class TRENFA;
   friend class TREMatchEngine;
   friend struct TREOptimizeTesting;
+  friend class TRECalloutCode;
 
   void SetOption(TREOption option, bool value);
   bool SearchAt(const char16_t* p);
@@ -243,6 +269,10 @@ class TQuilRegExp {
   int FAttemptPos = 0;
   int FMarkIndex = -1;
   int FErrorIndex = -1;
+  // Every name given to a verb, once; verbs and the mark indexes refer to
+  // it by index.
+  std::vector<std::u16string> FMarkNames;
+  TCalloutEvent FOnCallout;
   // Replace hooks: the caller's text hook, and the function of the
   // function form of Replace while it runs.
   std::function<void(TQuilRegExp&, std::u16string&)> FOnReplace;

@@ -5,7 +5,13 @@
 void TREBackTrackStack::Cut(int height) {
   auto write = FEntries.begin() + height;
   for (auto read = write; read != FEntries.end(); ++read) {
-    if (read->Kind == TREEntryKind::Capture || read->Kind == TREEntryKind::Loop) *write++ = *read;
+    if (read->Kind == TREEntryKind::Capture || read->Kind == TREEntryKind::Loop ||
+        read->Kind == TREEntryKind::Mark) {
+      *write++ = *read;
+      // A (*MARK) in a finished atomic group or look-around still restores
+      // the mark, but a (*SKIP:name) no longer finds it.
+      if (read->Kind == TREEntryKind::Mark) (write - 1)->Success = false;
+    }
   }
   FEntries.erase(write, FEntries.end());
 }

@@ -22,6 +22,13 @@ enum class TREEntryKind : std::uint8_t {
   // it began (look-behind: where its body must end), Low where the current
   // look-behind trial began and Count the characters from Low to P.
   SubMatch,
+  // A (*PRUNE), (*SKIP), (*THEN) or (*COMMIT) (Transition) reached at P:
+  // backtracking onto it ends the attempt, or what the verb confines.
+  Verb,
+  // Restores the mark in force (Index) when backtracking passes the verb
+  // that set mark Count at P; Success: the verb was a (*MARK), whose name a
+  // (*SKIP:name) looks for.
+  Mark,
 };
 
 // The most backtracks (restarts from a saved choice) one attempt may make
@@ -34,12 +41,12 @@ inline constexpr int kREBacktrackLimit = 10'000'000;
 struct TREBackTrackEntry {
   TREEntryKind Kind = TREEntryKind::Resume;
   bool Success = false;  // Capture
-  int Index = 0;         // Capture: group; Loop: loop
+  int Index = 0;         // Capture: group; Loop: loop; Mark: the mark before
   const TRENFAState* Transition = nullptr;
   const char16_t* P = nullptr;     // also Capture.StartP, Loop.LastP
   const char16_t* Low = nullptr;   // Backoff: lowest end; Capture: StartPBuf
   const char16_t* EndP = nullptr;  // Capture
-  int Count = 0;                   // Loop, SubMatch
+  int Count = 0;                   // Loop, SubMatch; Mark: the mark set
   int Barrier = 0;                 // Loop
 };
 
@@ -50,11 +57,13 @@ class TREBackTrackStack {
   int Size() const { return static_cast<int>(FEntries.size()); }
   TREBackTrackEntry& Top() { return FEntries.back(); }
   TREBackTrackEntry& operator[](int index) { return FEntries[index]; }
+  const TREBackTrackEntry& operator[](int index) const { return FEntries[index]; }
   TREBackTrackEntry& Push() { return FEntries.emplace_back(); }
   void Pop() { FEntries.pop_back(); }
   void Clear() { FEntries.clear(); }
-  // Drops every entry from height on except the ones that restore state,
-  // which must still be undone when matching backtracks below height.
+  // Drops every entry from height on except the ones that restore state
+  // (captures, loops, marks), which must still be undone when matching
+  // backtracks below height; the marks kept are no longer looked for.
   void Cut(int height);
 
  private:

@@ -15,7 +15,7 @@ class TREBinCode final : public TRECode {
   TRECode* Left;
   TRECode* Right;
   int GroupIndex = 0;
-  int Min = 0;
+  int Min = 0;  // verbs: the index of their name in the owner's mark names, or -1
   int Max = 0;
   TRELoopKind LoopKind = lkGreedy;
   std::u16string GroupName;

@@ -21,9 +21,11 @@ struct TRELexToken {
   TUnicodeProperty Property = upC;    // tkProperty, tkNEProperty
   TREPosixClassKind Posix = pckNone;  // tkPosixBracket, tkNEPosixBracket
   // tkGroupBegin: the group's number; tkReference: the group referred to;
-  // tkReferenceRelative: how many groups back.
+  // tkReferenceRelative: how many groups back; tkCallout: the callout
+  // number; verbs: 1 when a name was given, else 0.
   int Number = 0;
-  std::u16string Name;    // tkGroupBegin (empty: unnamed), tkNamedReference
+  // tkGroupBegin (empty: unnamed), tkNamedReference, verbs (their name)
+  std::u16string Name;
   TREOptions NewOptions;  // tkOption, tkLParWithOption: the set they make
 };
 
@@ -69,6 +71,10 @@ class TRELex {
   TRELexToken LexGroupOpener(TRELexToken token);
   TRELexToken LexQuestionGroup(TRELexToken token);
   TRELexToken LexOptions(TRELexToken token);
+  // "(*" then a verb word, an optional ":name" and ")", at the word.
+  TRELexToken LexVerb(TRELexToken token);
+  // "(?C" then optional digits and ")", at the "C".
+  TRELexToken LexCallout(TRELexToken token);
   // A group name up to close; the lexer ends after close.
   std::u16string ReadName(const TRELexToken& token, char16_t close);
   // Decimal digits up to close (none: no close is read).

@@ -25,8 +25,11 @@ TRELexToken TRELex::LexGroupOpener(TRELexToken token) {
     ++FState.P;
     return LexQuestionGroup(token);
   }
-  if (next == '?' || next == '*') {
-    // Verbs are not supported by this engine build.
+  if (next == '*') {
+    ++FState.P;
+    return LexVerb(token);
+  }
+  if (next == '?') {
     FState.P = std::min(FState.P + 2, Length());
     Error(sNotRecognized, token.Start);
   }
@@ -91,10 +94,11 @@ TRELexToken TRELex::LexQuestionGroup(TRELexToken token) {
       }
       if (!AtEnd()) ++FState.P;
       Error(sGroupNameIsEmpty, token.Start);
+    case 'C':
+      return LexCallout(token);
     default:
       if ((c >= 'a' && c <= 'z') || c == '-') return LexOptions(token);
-      // Calls, conditionals and callouts are not supported by this engine
-      // build.
+      // Calls and conditionals are not supported by this engine build.
       ++FState.P;
       Error(sNotRecognized, token.Start);
   }

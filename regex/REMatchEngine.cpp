@@ -4,6 +4,7 @@
 #include "regex/QuilRegExpW.h"
 #include "regex/RECharUtil.h"
 #include "regex/RECode.h"
+#include "regex/RESubMatch.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ bool CanStart(const TRENFAState* t, const char16_t* p) {
 
 void TREMatchEngine::Prepare() {
   FEntry = FOwner.FStateList->First(FOwner.FEntryState);
+  FTracksMarks = !FOwner.FMarkNames.empty();
   const int groups = FOwner.FGroups.Count();
   FCaptures.clear();
   for (int g = 0; g < groups; ++g)
@@ -41,7 +43,18 @@ bool TREMatchEngine::Attempt(const char16_t* q) {
   whole.StartP = q;
   whole.StartPBuf = q;
   FOwner.FAttemptPos = static_cast<int>(q - FOwner.FTextTopP) + 1;
-  return Run(FEntry, q);
+  if (FTracksMarks) {
+    FOwner.FMarkIndex = -1;
+    FLastMark = -1;
+  }
+  if (Run(FEntry, q)) return true;
+  // The last mark any failed attempt of the search reached: attempts a
+  // start-position scan skips, or that reach no mark, leave it as it is.
+  if (FTracksMarks) {
+    if (FLastMark >= 0) FOwner.FErrorIndex = FLastMark;
+    FOwner.FMarkIndex = FOwner.FErrorIndex;
+  }
+  return false;
 }
 
 bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
@@ -50,7 +63,8 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
       if (t->Next != nullptr && t->Kind != nkLoopExit) PushAlternative(t->Next, p);
       switch (t->Kind) {
         case nkChar:
-        case nkNormal: {
+        case nkNormal:
+        case nkCallout: {
           int length = 0;
           if (!t->Code->IsEqual(p, length)) {
             t = nullptr;
@@ -116,6 +130,16 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
         case nkFail:
           t = nullptr;
           break;
+        case nkPrune:
+        case nkSkip:
+        case nkMark:
+        case nkThen:
+        case nkCommit:
+          t = StepVerb(t, p);
+          break;
+        case nkAccept:
+          t = StepAccept(t, p);
+          break;
         default:
           // The compiler generates no other kind in this engine build.
           throw EQuilRegExpRuntime(REFormatMessage(sNotRecognized, ""));
@@ -139,6 +163,20 @@ bool TREMatchEngine::Backtrack(const TRENFAState*& t, const char16_t*& p) {
         break;
       case TREEntryKind::SubMatch:
         if (SubMatchFailed(t, p)) return true;
+        break;
+      case TREEntryKind::Mark:
+        Restore(entry);
+        FStack.Pop();
+        break;
+      case TREEntryKind::Verb:
+        switch (VerbBacktracked(t, p)) {
+          case TREVerbOutcome::Resume:
+            return true;
+          case TREVerbOutcome::Fail:
+            return false;
+          case TREVerbOutcome::Continue:
+            break;
+        }
         break;
       case TREEntryKind::Tried:
         FMemo.Insert(static_cast<std::size_t>(entry.P - FOwner.FTextTopP),
@@ -286,17 +324,11 @@ const TRENFAState* TREMatchEngine::StepLoopEnd(const TRENFAState* t) {
 
 namespace {
 
-bool IsNegative(const TRENFAState* open) {
-  return open->Kind == nkAheadNoMatch || open->Kind == nkBehindNoMatch;
-}
+using RESubMatch::AfterClose;
+using RESubMatch::IsNegative;
 
 bool IsBehind(const TRENFAState* open) {
   return open->Kind == nkBehindMatch || open->Kind == nkBehindNoMatch;
-}
-
-// Where matching goes on after a sub-match opened by open has succeeded.
-const TRENFAState* AfterClose(const TRENFAState* open) {
-  return open->ExtendFirst->TransitFirst;
 }
 
 // The item of a look-around body that is one item and nothing else, or
@@ -442,6 +474,8 @@ void TREMatchEngine::Restore(const TREBackTrackEntry& entry) {
     loop.LastP = entry.P;
     loop.Barrier = entry.Barrier;
     FLoopSaved[entry.Index] = 0;
+  } else if (entry.Kind == TREEntryKind::Mark) {
+    FOwner.FMarkIndex = entry.Index;
   }
 }
 

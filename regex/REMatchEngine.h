@@ -5,6 +5,7 @@
 // C++ while matching, whatever the subject's length or the repetition
 // counts.
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,6 +66,13 @@ class TREMatchEngine {
   // Does one of the lead items match at p?
   bool IsLeadStrings(const char16_t* p) const;
 
+  // Set during an attempt by a verb ((*SKIP), or the (*MARK) a (*SKIP:name)
+  // looked for): after the attempt fails, the next one starts there (never
+  // earlier than one character after the failed one's start). (*COMMIT)
+  // sets it past the search end: no further attempt. Reset at the start of
+  // every attempt.
+  const char16_t* FNextStart = nullptr;
+
  private:
   friend struct TREOptimizeTesting;
 
@@ -105,6 +113,28 @@ class TREMatchEngine {
   void Unwind(int index);
   // Undoes what a Capture or Loop entry recorded (nothing for other kinds).
   void Restore(const TREBackTrackEntry& entry);
+  // Verbs (REMatchVerb.cpp). What backtracking onto a verb entry does.
+  enum class TREVerbOutcome { Continue, Resume, Fail };
+  const TRENFAState* StepVerb(const TRENFAState* t, const char16_t* p);
+  // Ends the innermost open look-around, or else the whole match, at p.
+  const TRENFAState* StepAccept(const TRENFAState* t, const char16_t*& p);
+  // Closes at p the groups open around group from, innermost first, up to
+  // but not including group stop. (*ACCEPT) uses it, and so can a return
+  // from a subroutine call.
+  void CloseOpenGroups(int from, int stop, const char16_t* p);
+  void SetMark(int name, bool isMark, const char16_t* p);
+  TREVerbOutcome VerbBacktracked(const TRENFAState*& t, const char16_t*& p);
+  // (*THEN) backtracked onto: the next branch of its alternation.
+  TREVerbOutcome ThenBacktracked(int scope, const TRENFAState*& t, const char16_t*& p);
+  // (*PRUNE), (*SKIP), (*COMMIT) backtracked onto: the attempt fails,
+  // unless a negative look-around opened below stack index below holds the
+  // verb, which then holds.
+  TREVerbOutcome CutBacktracked(const char16_t* nextStart, const TRENFAState*& t,
+                                const char16_t*& p, int below = INT_MAX);
+  // The stack index of the latest (*MARK) of that name still looked for,
+  // or -1.
+  int FindMark(int name) const;
+
   void GroupBegin(int group, const char16_t* p);
   void GroupEnd(int group, const char16_t* p);
 
@@ -130,10 +160,6 @@ class TREMatchEngine {
   std::vector<std::uint64_t> FLoopSaved;
   std::vector<TRECapture*> FCaptures;
   const TRENFAState* FEntry = nullptr;
-  // Set during an attempt by a verb: after the attempt fails the next one
-  // begins there (past the search end: no further attempt).
-  const char16_t* FNextStart = nullptr;
-
   TRELeadCharMode FLeadCharMode = lcmNone;
   TREPreMatchMode FPreMatchMode = pmNone;
   TREOptimizeDataList FLeadStrings;
@@ -145,4 +171,6 @@ class TREMatchEngine {
   bool FLeadLiterals = false;
   int FLeadBackOff = 0;
   int FAnchorBackOff = 0;
+  int FLastMark = -1;         // the last mark set in the current attempt
+  bool FTracksMarks = false;  // does the pattern name any verb?
 };

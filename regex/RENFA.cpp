@@ -5,6 +5,7 @@
 #include "regex/QuilRegExpConst.h"
 #include "regex/QuilRegExpW.h"
 #include "regex/REBinCode.h"
+#include "regex/RECallout.h"
 #include "regex/RELex.h"
 #include "regex/REOptimizeData.h"
 #include "regex/REReference.h"
@@ -26,8 +27,10 @@ TRENFAState* TREStateList::AddTransition(int from, TRENFAKind kind, int to) {
 namespace {
 
 // The item that must match where t is taken, looking through transitions
-// that take no text and have no alternatives.
-const TRECode* ProbeFrom(const TRENFAState* t) {
+// that take no text and have no alternatives (look-arounds too, unless
+// throughLookArounds is false: a verb in one may end the search before the
+// item after it is ever tried).
+const TRECode* ProbeFrom(const TRENFAState* t, bool throughLookArounds) {
   // A zero-width item keeps the position, so the item after it must match
   // there too; that item is the sharper test, the zero-width one the
   // fallback.
@@ -60,6 +63,7 @@ const TRECode* ProbeFrom(const TRENFAState* t) {
       case nkBehindMatch:
       case nkBehindNoMatch:
         // A look-around keeps the position: what follows it must match here.
+        if (!throughLookArounds) return fallback;
         t = t->ExtendFirst->TransitFirst;
         if (t != nullptr && t->Next != nullptr) return fallback;
         break;
@@ -143,7 +147,7 @@ void TREStateList::Finish() {
     t.ExtendFirst = t.ExtendTo >= 0 ? FFirst[t.ExtendTo] : nullptr;
     t.MemoIndex = FRemembered[i] ? FMemoCount++ : -1;
   }
-  for (TRENFAState& t : FTransitions) t.Probe = ProbeFrom(&t);
+  for (TRENFAState& t : FTransitions) t.Probe = ProbeFrom(&t, !FHasCuttingVerb);
 }
 
 TRENFAState* TRENFA::Add(int from, TRENFAKind kind, int to, const TContext& context) {
@@ -163,6 +167,7 @@ void TRENFA::Build(const TRECode* root) {
   Add(FOwner.FExitState, nkEnd, -1, TContext{});
   FRoot = root;
   FGroupBegins.assign(FOwner.FGroups.Count(), nullptr);
+  FStates->FGroupParents.assign(FOwner.FGroups.Count(), 0);
   if (!FOwner.FOptimizeData) FOwner.FOptimizeData = std::make_unique<TREOptimizeDataCollection>();
   TREOptimizeCollector collector(*FOwner.FOptimizeData, FOwner.FMaxBranch);
   collector.Begin(FOwner.FEntryState, FOwner.FExitState);
@@ -170,11 +175,13 @@ void TRENFA::Build(const TRECode* root) {
   const TREMatchLenStateRec length =
       Generate(root, FOwner.FEntryState, FOwner.FExitState, TContext{});
   FCollector = nullptr;
-  FOwner.FMinMatchLength = length.Min;
-  FOwner.FMaxMatchLength = length.Max;
+  // (*ACCEPT) ends a match wherever it stands.
+  FOwner.FMinMatchLength = FStates->FHasAccept ? 0 : length.Min;
+  FOwner.FMaxMatchLength = FStates->FHasAccept ? -1 : length.Max;
   // Whether a restart fails depends on the captures once a back-reference
   // reads them, not on the position alone: nothing is remembered then.
-  if (FHasReference) FStates->FRemembered.assign(FStates->FRemembered.size(), false);
+  if (FHasReference || FHasBacktrackControl)
+    FStates->FRemembered.assign(FStates->FRemembered.size(), false);
   FStates->Finish();
   LinkDuplicateNames();
 }
@@ -233,6 +240,8 @@ TREMatchLenStateRec TRENFA::Measure(const TRECode* node) {
 }
 
 TREMatchLenStateRec TRENFA::GenerateLeaf(const TRECode* node, int from, int to, TContext context) {
+  if (dynamic_cast<const TRECalloutCode*>(node) != nullptr)
+    return GenerateCallout(node, from, to, context);
   const bool literal = dynamic_cast<const TRELiteralCode*>(node) != nullptr;
   Add(from, literal ? nkChar : nkNormal, to, context)->Code = node;
   const auto* reference = dynamic_cast<const TREReferenceCode*>(node);
@@ -271,6 +280,8 @@ TREMatchLenStateRec TRENFA::GenerateSubMatch(const TREBinCode* bin, int from, in
   TContext body = context;
   body.Unremembered = true;
   body.InBehind = context.InBehind || behind;
+  // A (*THEN) in a look-around body never reaches an alternation outside it.
+  if (open->Kind != nkSuspend) body.ThenScope = -1;
   const TREMatchLenStateRec length = Generate(bin->Left, inner, close, body);
   Add(close, nkMatchEnd, to, context);
   if (behind) {
@@ -309,6 +320,7 @@ TREMatchLenStateRec TRENFA::GenerateNode(const TRECode* node, int from, int to, 
       // at the head of the list.
       std::reverse(branches.begin(), branches.end());
       context.InBranch = true;
+      if (HoldsThen(branches)) return GenerateThenUnion(branches, from, to, context);
       TREMatchLenStateRec result{kLengthCap, 0};
       for (const TRECode* branch : branches)
         result = Either(result, Generate(branch, from, to, context));
@@ -322,6 +334,7 @@ TREMatchLenStateRec TRENFA::GenerateNode(const TRECode* node, int from, int to, 
       if (FGroupBegins[bin->GroupIndex] == nullptr) FGroupBegins[bin->GroupIndex] = begin;
       TContext innerContext = context;
       innerContext.GroupIndex = bin->GroupIndex;
+      FStates->FGroupParents[bin->GroupIndex] = context.GroupIndex;
       const TREMatchLenStateRec result = Generate(bin->Left, inner, outer, innerContext);
       Add(outer, nkGroupEnd, to, context)->GroupIndex = bin->GroupIndex;
       return result;
@@ -385,6 +398,13 @@ TREMatchLenStateRec TRENFA::GenerateNode(const TRECode* node, int from, int to, 
     case opFail:
       Add(from, nkFail, to, context);
       return {};
+    case opPrune:
+    case opSkip:
+    case opMark:
+    case opThen:
+    case opCommint:
+    case opAccept:
+      return GenerateVerb(bin, from, to, context);
     default:
       // The parser produces no other operator in this engine build.
       throw EQuilRegExpCompile(REFormatMessage(sNotRecognized, ""));

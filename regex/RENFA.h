@@ -41,6 +41,11 @@ struct TRENFAState {
   // of this transition are not remembered (inside counted or possessive
   // loops, where their outcome depends on more than the position).
   int MemoIndex = -1;
+  // Verbs: the index of their name in the owner's mark names, or -1.
+  int NameIndex = -1;
+  // (*THEN), and the way into each branch of an alternation holding one:
+  // the alternation they belong to (-1: none).
+  int ThenScope = -1;
 };
 
 class TREStateList {
@@ -53,6 +58,14 @@ class TREStateList {
   std::deque<TRENFAState>& Transitions() { return FTransitions; }
   const std::deque<TRENFAState>& Transitions() const { return FTransitions; }
   int MemoCount() const { return FMemoCount; }
+  // The innermost capturing group around group g (0 for the outermost).
+  int GroupParent(int g) const { return FGroupParents[g]; }
+  // Does the graph hold a verb that cuts backtracking ((*PRUNE), (*SKIP),
+  // (*THEN), (*COMMIT))? Start positions must then be tried one by one.
+  bool HasCuttingVerb() const { return FHasCuttingVerb; }
+  // Does the graph hold an (*ACCEPT)? A match may then end before the
+  // items that follow it.
+  bool HasAccept() const { return FHasAccept; }
   // Derives the matcher's fields of every transition.
   void Finish();
 
@@ -61,6 +74,9 @@ class TREStateList {
   std::deque<TRENFAState> FTransitions;
   std::vector<bool> FRemembered;
   int FMemoCount = 0;
+  std::vector<int> FGroupParents;
+  bool FHasCuttingVerb = false;
+  bool FHasAccept = false;
 
   friend class TRENFA;
 };
@@ -104,6 +120,7 @@ class TRENFA {
     bool InBranch = false;
     bool Unremembered = false;
     bool InBehind = false;  // inside a look-behind body
+    int ThenScope = -1;     // the innermost alternation holding a (*THEN), or -1
   };
 
   // Generates node between from and to, with the search-acceleration
@@ -115,6 +132,18 @@ class TRENFA {
   // closing nkMatchEnd.
   TREMatchLenStateRec GenerateSubMatch(const TREBinCode* bin, int from, int to, TContext context);
   TRENFAState* Add(int from, TRENFAKind kind, int to, const TContext& context);
+  // Verbs and callouts (RENFAVerb.cpp).
+  TREMatchLenStateRec GenerateVerb(const TREBinCode* bin, int from, int to, TContext context);
+  TREMatchLenStateRec GenerateCallout(const TRECode* node, int from, int to, TContext context);
+  // An alternation with a (*THEN) of its own: each branch behind an
+  // nkEmpty of the alternation's scope, and a last branch that fails, so
+  // that a (*THEN) finds the next branch, or the end of the branches, on
+  // the backtracking stack.
+  TREMatchLenStateRec GenerateThenUnion(const std::vector<const TRECode*>& branches, int from,
+                                        int to, TContext context);
+  // Does an alternation (its branches) hold a (*THEN) of its own, not one
+  // of a nested alternation or look-around?
+  static bool HoldsThen(const std::vector<const TRECode*>& branches);
   // The match lengths of node's tree, recording each group's on the way.
   TREMatchLenStateRec Measure(const TRECode* node);
   // Links each named group to a group of the same name that is its next
@@ -125,6 +154,11 @@ class TRENFA {
   TREStateList* FStates = nullptr;
   const TRECode* FRoot = nullptr;
   bool FHasReference = false;
+  // Verbs that cut the stack ((*PRUNE), (*SKIP), (*THEN), (*COMMIT)) and
+  // callouts (whose handler may answer differently each time): a restart's
+  // outcome then depends on more than the position.
+  bool FHasBacktrackControl = false;
+  int FThenScopes = 0;
   std::vector<TREMatchLenStateRec> FGroupLengths;  // filled on first need
   std::vector<const TRENFAState*> FGroupBegins;
   TREOptimizeCollector* FCollector = nullptr;

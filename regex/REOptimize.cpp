@@ -48,7 +48,13 @@ void TREMatchEngine::Optimize() {
   if (TREOptimizeTesting::Disabled()) return;
   OptimizeLoop();
   SetupLeadStrings();
-  if (FLeadCharMode == lcmNone || FLeadCharMode == lcmHasLead || FLeadCharMode == lcmMap)
+  // A pre-check skips attempts anywhere in the text, and with verbs an
+  // attempt that fails still counts: (*SKIP), (*COMMIT) and (*PRUNE) may end
+  // the search or move its next start, and a mark it reached is reported.
+  // Lead modes stay: every branch begins with a lead item, before any verb.
+  const bool verbs = FOwner.FStateList->HasCuttingVerb() || !FOwner.FMarkNames.empty();
+  if ((FLeadCharMode == lcmNone || FLeadCharMode == lcmHasLead || FLeadCharMode == lcmMap) &&
+      !verbs)
     SetupPreMatchStrings();
 }
 

@@ -42,10 +42,6 @@ TREBinCode* TREParser::NewBin(TREOperator op, TRECode* left, TRECode* right) {
 }
 
 TRECode* TREParser::Parse() {
-  if (FOwner.FOptions.Contains(roAutoCallout)) {
-    // Callouts are not supported by this engine build.
-    RERaiseCompileError(FOwner.FExpression, sNotRecognized, 0, -1);
-  }
   NextToken();
   TRECode* root = RegExpr();
   if (FToken.Kind != tkEnd) Error(FToken.Kind == tkRPar ? sUnmatchedSmallPar : sRegExpNotCompleted);
@@ -74,13 +70,15 @@ TRECode* TREParser::Term() {
 }
 
 TRECode* TREParser::Factor() {
+  const TRELexToken first = FToken;
+  const int firstEnd = FLex.Save().P;
   TRECode* item = Primary();
   if (!IsQuantifier(FToken.Kind)) {
     if (item == nullptr) Error(sNotRecognized);
-    return item;
+    return WithAutoCallout(first, firstEnd, false, item);
   }
   if (item == nullptr) Error(sNothingToRepeat);
-  return Quantify(item);
+  return WithAutoCallout(first, firstEnd, true, Quantify(item));
 }
 
 TRECode* TREParser::Quantify(TRECode* item) {
@@ -171,6 +169,20 @@ TRECode* TREParser::Primary() {
     case tkFail:
       item = NewBin(opFail, nullptr, nullptr);
       break;
+    case tkbcPrune:
+      return Verb(opPrune);
+    case tkbcSkip:
+      return Verb(opSkip);
+    case tkbcMark:
+      return Verb(opMark);
+    case tkbcThen:
+      return Verb(opThen);
+    case tkbcCommit:
+      return Verb(opCommint);
+    case tkbcAccept:
+      return Verb(opAccept);
+    case tkCallout:
+      return Callout();
     case tkKeepPattern:
       // A look-around keeps the position, so a start set inside one could
       // lie after the match's end.

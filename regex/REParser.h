@@ -44,6 +44,14 @@ class TREParser {
   // "(?letters)": the rest of the enclosing group under the new options.
   TRECode* InlineOptions();
   TRECode* Reference();
+  // A backtracking-control verb: op with its name's index in the owner's
+  // mark names (-1 without a name).
+  TRECode* Verb(TREOperator op);
+  TRECode* Callout();
+  // Under automatic callouts, item behind a callout of number 255 that
+  // describes it (first: its first token, firstEnd: where that token ends);
+  // otherwise item itself.
+  TRECode* WithAutoCallout(const TRELexToken& first, int firstEnd, bool quantified, TRECode* item);
   // Back-references to groups or names not known where they were written
   // are checked once the whole pattern is read.
   void CheckReferences();

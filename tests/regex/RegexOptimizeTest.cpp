@@ -94,6 +94,10 @@ TEST(RegexOptimize, SkippedStartsNeverChangeTheMatch) {
       {"(?:ab)+c|x", "", "ababc x", "1:ababc|7:x"},
       {"(?:ab)?c", "", "abc c", "1:abc|5:c"},
       {"^?a", "", "ba", "2:a"},
+      // An attempt that reaches (*COMMIT) ends the search, so the literal
+      // after it does not pick the start.
+      {"(*COMMIT)abc", "", "xyzabc", ""},
+      {"x?(*SKIP)abc", "", "abxabc", "3:xabc"},
   };
   ExpectMatches(std::begin(cases), std::end(cases));
 }
@@ -242,6 +246,9 @@ TEST(RegexOptimize, StrategiesFindWhatEveryPositionFinds) {
       {"a\\z|b\\Z", ""},  {"\\b[A-Z][a-z]+\\b", ""},
       {"(?<=a)\\w+", ""}, {"(?!a)\\d|(?<!b)[\\w-]x", ""},
       {"\\D\\S", "0"},    {"\\R\\w", ""},
+      {"(*COMMIT)ab", ""}, {".a(*SKIP)b|c", ""},
+      {"x(*PRUNE)y|z", ""}, {"(?:a(*THEN)b|ac)", ""},
+      {"a(*ACCEPT)b|c", ""}, {"(*MARK:m)a|b", ""},
   };
   const std::u16string alphabet = U16("aaabbbccxyz  \n\r1AB-ｶﾞガかカ\xF0\x9F\x98\x80");
   std::mt19937 random(12);

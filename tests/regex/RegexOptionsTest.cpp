@@ -64,11 +64,22 @@ TEST(RegexOptions, ZenHanAndLegacyAccessors) {
   EXPECT_TRUE(regExp.Exec(u"\u0663"));
 }
 
-TEST(RegexOptions, AutomaticCalloutsAreRejected) {
+TEST(RegexOptions, AutomaticCalloutsCallTheHandlerBeforeEachItem) {
   TQuilRegExp regExp;
-  regExp.SetExpression(u"a");
+  regExp.SetExpression(u"ab");
   regExp.SetOptions(7, true);
-  EXPECT_THROW(regExp.Compile(), EQuilRegExpCompile);
+  EXPECT_TRUE(regExp.GetOptions(7));
+  int calls = 0;
+  regExp.SetOnCallout([&](TQuilRegExp&, const TCalloutData& data, bool& isMatch, int&) {
+    EXPECT_EQ(data.CalloutNumber, 255);
+    ++calls;
+    isMatch = true;
+  });
+  EXPECT_TRUE(regExp.Exec(u"ab"));
+  EXPECT_EQ(calls, 1);
+  // Without a handler every automatic callout fails, and so does the search.
+  regExp.SetOnCallout(nullptr);
+  EXPECT_FALSE(regExp.Exec(u"ab"));
 }
 
 TEST(RegexOptions, GroupCounts) {

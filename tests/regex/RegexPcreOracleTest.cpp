@@ -123,5 +123,58 @@ TEST(RegexPcreOracle, ExtendedSyntaxAgreesWithPcre2) {
   }
 }
 
+TEST(RegexPcreOracle, VerbsAgreeWithPcre2) {
+  const struct {
+    const char* pattern;
+    const char* subject;
+  } cases[] = {
+      {"a(*COMMIT)b", "acab"},
+      {"(*COMMIT)abc", "xabc"},
+      {"a(*SKIP)b|c", "abc"},
+      {"a+(*SKIP)b", "aaaxab"},
+      {"ab(*SKIP)x|b.", "abc"},
+      {"a(*SKIP)x|y?", "a"},
+      {"ab(*PRUNE)x|b.", "abc"},
+      {"a(*THEN)b|ac", "ac"},
+      {"a(?:b|c(*THEN)d)|ace", "ace"},
+      {"(?:a(?:b(*THEN)c))|abd", "abd"},
+      {"(?:a(*THEN)b|ac)+", "acacab"},
+      {"(?>a(*THEN)b|c)|ad", "ad"},
+      {"(?>a(*THEN)b)|ad", "ad"},
+      {"(a(b(*ACCEPT)c)d)", "xabz"},
+      {"(?:a(*ACCEPT)|b)+c", "bbad"},
+      {"(?>a(*ACCEPT)b)c", "ac"},
+      {"(?=(a(*ACCEPT)x))(.)", "ab"},
+      {"(?!a(*ACCEPT)b).", "ab"},
+      {"(?=(?>a(*ACCEPT)b))a.", "ac"},
+      {"(?>a(*PRUNE))b|ac", "ac"},
+      {"(?=a(*COMMIT))ab|ac", "ac"},
+      {"(?!a(*COMMIT)b)ac", "ac"},
+      {"(?=a(*PRUNE)b)a|.", "ac"},
+      {"(?=a(*THEN)b)a|.", "ac"},
+      {"(?!a(*THEN)b|c)a", "ab"},
+      {"aa(*MARK:m)b(*SKIP:m)x|.", "aabc"},
+      {"a(*SKIP:n)b|.", "ac"},
+      {"a(*SKIP:m)(*MARK:m)x|.", "ab"},
+      {"(a+)(*SKIP)(?!)|b", "aab"},
+      {"a?(*THEN)\\b|b", "aB"},
+      {"a(*MARK:m)(?!b(*SKIP:m)x)|.", "abc"},
+      {"a(?!(*MARK:m)b(*SKIP:m)x)|.", "abc"},
+      {"(?!(*SKIP:m)x|a)", "a"},
+      {"(?!(?!(*SKIP:m)x|a))", "a"},
+      {"(x|(?=(*COMMIT)(*FAIL))\\b)?", ""},
+      {"(?=a(*MARK:m))a(*SKIP:m)x|.", "ab"},
+      {"(?>a(*MARK:m))b(*SKIP:m)x|.", "abc"},
+      {"(?=(?=\\S(*MARK:m))(?!(*SKIP:m)x|\\A))", "アa"},
+      {"[[:^space:]]?(*THEN:t)\\ba?|a+", "aBB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " on " + c.subject);
+    const std::u16string pattern = U16(c.pattern);
+    const std::u16string subject = U16(c.subject);
+    EXPECT_EQ(OurSpans(pattern, subject), PcreSpans(pattern, subject));
+  }
+}
+
 }  // namespace
 }  // namespace gleanory::test

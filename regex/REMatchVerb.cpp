@@ -1,0 +1,141 @@
+// The matcher's steps for the backtracking-control verbs and (*ACCEPT).
+// Takes a verb transition and the position; gives the next transition.
+//
+// (*ACCEPT) ends the match at once, or, inside a look-around, just the
+// look-around's body (atomic groups around it end with either).
+//
+// A verb acts when it is reached: it leaves an entry on the backtracking
+// stack below which backtracking never goes, so that whatever fails later
+// in the attempt ends there. The entry lives as long as the innermost atomic
+// group or look-around around the verb stays open, so a verb inside one that
+// has succeeded no longer acts. When backtracking reaches the entry:
+// (*PRUNE) ends the attempt; (*SKIP) ends it and makes the next attempt
+// start where the verb was reached; (*SKIP:name) does the same with the
+// position of the latest (*MARK:name) still on the stack, and nothing at
+// all when there is none; (*COMMIT) ends the search; (*THEN) goes on with
+// the next branch of its alternation (past the last one, the alternation
+// fails as usual). Inside a negative look-around the first three make the
+// look-around's body fail, so the look-around holds (a (*SKIP:name) only
+// when the look-around holds the mark too); (*THEN) never leaves a
+// look-around either.
+
+#include "regex/QuilRegExpW.h"
+#include "regex/REMatchEngine.h"
+#include "regex/RESubMatch.h"
+
+const TRENFAState* TREMatchEngine::StepVerb(const TRENFAState* t, const char16_t* p) {
+  // A (*SKIP:name) looks for a mark; it does not set one.
+  if (t->NameIndex >= 0 && t->Kind != nkSkip) SetMark(t->NameIndex, t->Kind == nkMark, p);
+  if (t->Kind != nkMark) PushResume(TREEntryKind::Verb, t, p);
+  return t->TransitFirst;
+}
+
+void TREMatchEngine::SetMark(int name, bool isMark, const char16_t* p) {
+  TREBackTrackEntry& entry = FStack.Push();
+  entry.Kind = TREEntryKind::Mark;
+  entry.Index = FOwner.FMarkIndex;
+  entry.Count = name;
+  entry.Success = isMark;
+  entry.P = p;
+  FOwner.FMarkIndex = name;
+  FLastMark = name;
+}
+
+// Atomic groups around the verb end with the match or the look-around.
+const TRENFAState* TREMatchEngine::StepAccept(const TRENFAState* t, const char16_t*& p) {
+  int i = static_cast<int>(FFrames.size()) - 1;
+  while (i >= 0 && FStack[FFrames[i]].Transition->Kind == nkSuspend) --i;
+  if (i < 0) {
+    CloseOpenGroups(t->GroupIndex, 0, p);
+    return t->TransitFirst;  // the end of the pattern
+  }
+  FFrames.resize(i + 1);
+  const TREBackTrackEntry& frame = FStack[FFrames.back()];
+  const TRENFAState* open = frame.Transition;
+  CloseOpenGroups(t->GroupIndex, open->GroupIndex, p);
+  // The body counts as matched: a look-ahead goes back to where it began, a
+  // look-behind's body is taken to end where it must.
+  p = frame.P;
+  return open->ExtendFirst;  // the look-around's closing transition
+}
+
+void TREMatchEngine::CloseOpenGroups(int from, int stop, const char16_t* p) {
+  for (int g = from; g != stop && g > 0; g = FOwner.FStateList->GroupParent(g)) GroupEnd(g, p);
+}
+
+TREMatchEngine::TREVerbOutcome TREMatchEngine::VerbBacktracked(const TRENFAState*& t,
+                                                               const char16_t*& p) {
+  const TRENFAState* verb = FStack.Top().Transition;
+  const char16_t* const reached = FStack.Top().P;
+  FStack.Pop();
+  switch (verb->Kind) {
+    case nkThen:
+      return ThenBacktracked(verb->ThenScope, t, p);
+    case nkSkip: {
+      if (verb->NameIndex < 0) return CutBacktracked(reached, t, p);
+      // Only a negative look-around holding the mark holds the skip back.
+      const int mark = FindMark(verb->NameIndex);
+      return mark >= 0 ? CutBacktracked(FStack[mark].P, t, p, mark) : TREVerbOutcome::Continue;
+    }
+    case nkCommit:
+      return CutBacktracked(FOwner.FSearchEndP + 1, t, p);
+    default:
+      return CutBacktracked(nullptr, t, p);
+  }
+}
+
+TREMatchEngine::TREVerbOutcome TREMatchEngine::ThenBacktracked(int scope, const TRENFAState*& t,
+                                                               const char16_t*& p) {
+  while (!FStack.Empty()) {
+    TREBackTrackEntry& entry = FStack.Top();
+    // A (*THEN) of the same alternation waiting to be retried is no branch.
+    if (entry.Kind == TREEntryKind::Resume && scope >= 0 && entry.Transition->ThenScope == scope &&
+        entry.Transition->Kind != nkThen) {
+      t = entry.Transition;
+      p = entry.P;
+      FStack.Pop();
+      ++FGeneration;
+      return TREVerbOutcome::Resume;
+    }
+    if (entry.Kind == TREEntryKind::SubMatch) {
+      // The body of a look-around fails as any body does; an atomic group
+      // is left behind.
+      if (entry.Transition->Kind != nkSuspend) {
+        ++FGeneration;
+        return TREVerbOutcome::Continue;
+      }
+      FFrames.pop_back();
+    }
+    Restore(entry);
+    FStack.Pop();
+  }
+  ++FGeneration;
+  return TREVerbOutcome::Fail;
+}
+
+TREMatchEngine::TREVerbOutcome TREMatchEngine::CutBacktracked(const char16_t* nextStart,
+                                                              const TRENFAState*& t,
+                                                              const char16_t*& p, int below) {
+  for (int i = static_cast<int>(FFrames.size()) - 1; i >= 0; --i) {
+    const int index = FFrames[i];
+    if (index >= below) continue;
+    const TRENFAState* open = FStack[index].Transition;
+    if (!RESubMatch::IsNegative(open)) continue;
+    const char16_t* const at = FStack[index].P;
+    Unwind(index);
+    FFrames.resize(i);
+    t = RESubMatch::AfterClose(open);
+    p = at;
+    return TREVerbOutcome::Resume;
+  }
+  if (nextStart != nullptr) FNextStart = nextStart;
+  return TREVerbOutcome::Fail;
+}
+
+int TREMatchEngine::FindMark(int name) const {
+  for (int i = FStack.Size() - 1; i >= 0; --i) {
+    const TREBackTrackEntry& entry = FStack[i];
+    if (entry.Kind == TREEntryKind::Mark && entry.Success && entry.Count == name) return i;
+  }
+  return -1;
+}
