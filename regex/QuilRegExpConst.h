@@ -57,6 +57,8 @@ inline constexpr std::string_view sGroupNumberIsEmpty = "%sグループ番号が
 inline constexpr std::string_view sNoEndOfGroup = "%sグループが終了していません";
 inline constexpr std::string_view sUnmatchedSmallPar = "%s ( がマッチしません";
 inline constexpr std::string_view sOptionNotCompleted = "%sオプションの指定が終了していません";
+inline constexpr std::string_view sCallNestingTooDeep =
+    "サブルーチン呼び出しの入れ子が %d 段を超えました";
 inline constexpr std::string_view sPropertyUnknown = "{%s} はプロパティではありません";
 
 // The message with its first "%s" replaced by text and its first "%d" by

@@ -5,7 +5,9 @@
 void TREBackTrackStack::Cut(int height) {
   auto write = FEntries.begin() + height;
   for (auto read = write; read != FEntries.end(); ++read) {
-    if (read->Kind == TREEntryKind::Capture || read->Kind == TREEntryKind::Loop) *write++ = *read;
+    if (read->Kind == TREEntryKind::Capture || read->Kind == TREEntryKind::Loop ||
+        read->Kind == TREEntryKind::Call || read->Kind == TREEntryKind::Return)
+      *write++ = *read;
   }
   FEntries.erase(write, FEntries.end());
 }

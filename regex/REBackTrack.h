@@ -22,6 +22,9 @@ enum class TREEntryKind : std::uint8_t {
   // it began (look-behind: where its body must end), Low where the current
   // look-behind trial began and Count the characters from Low to P.
   SubMatch,
+  Call,    // a subroutine call began: undoing it drops the call record
+  Return,  // a call returned: Index is its group, Transition where it returned
+           // to, Count and Barrier where its saved captures and loop states lie
 };
 
 struct TREBackTrackEntry {

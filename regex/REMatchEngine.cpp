@@ -175,6 +175,7 @@ bool TREMatchEngine::Attempt(const char16_t* q) {
   FOwner.FGroups.ResetCaptures();
   FStack.Clear();
   FFrames.clear();
+  FGoSub.Clear();
   ++FGeneration;
   TRECapture& whole = *FCaptures[0];
   whole.StartP = q;
@@ -186,7 +187,10 @@ bool TREMatchEngine::Attempt(const char16_t* q) {
 bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
   for (;;) {
     while (t != nullptr) {
-      if (t->Next != nullptr && t->Kind != nkLoopExit) PushAlternative(t->Next, p);
+      // A decision state lists a conditional's branches after its closing
+      // transition; they are chosen, not alternatives.
+      if (t->Next != nullptr && t->Kind != nkLoopExit && t->Kind != nkMatchEnd)
+        PushAlternative(t->Next, p);
       switch (t->Kind) {
         case nkChar:
         case nkNormal: {
@@ -207,10 +211,18 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
           t = t->TransitFirst;
           break;
         case nkGroupEnd:
+          if (!FGoSub.Empty() && FGoSub.Top().Group == t->GroupIndex) {
+            t = ReturnFromCall();
+            break;
+          }
           GroupEnd(t->GroupIndex, p);
           t = t->TransitFirst;
           break;
         case nkEnd: {
+          if (!FGoSub.Empty()) {
+            t = ReturnFromCall();
+            break;
+          }
           TRECapture& whole = *FCaptures[0];
           whole.Success = true;
           whole.StartP = whole.StartPBuf;
@@ -255,6 +267,15 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
         case nkFail:
           t = nullptr;
           break;
+        case nkGoSub:
+          t = StepGoSub(t, p);
+          break;
+        case nkIfMatch:
+          t = StepIfMatch(t, p);
+          break;
+        case nkDefine:
+          t = t->ExtendFirst;
+          break;
         default:
           // The compiler generates no other kind in this engine build.
           throw EQuilRegExpRuntime(REFormatMessage(sNotRecognized, ""));
@@ -270,6 +291,8 @@ bool TREMatchEngine::Backtrack(const TRENFAState*& t, const char16_t*& p) {
     switch (entry.Kind) {
       case TREEntryKind::Capture:
       case TREEntryKind::Loop:
+      case TREEntryKind::Call:
+      case TREEntryKind::Return:
         Restore(entry);
         FStack.Pop();
         break;
@@ -531,6 +554,7 @@ const TRENFAState* TREMatchEngine::CloseSubMatch(const TRENFAState* t, const cha
   FStack.Cut(index);
   ++FGeneration;
   if (open->Kind != nkSuspend) p = start;
+  if (open->Kind == nkIfMatch) return ConditionBranch(open, true);
   return t->TransitFirst;
 }
 
@@ -550,6 +574,12 @@ bool TREMatchEngine::SubMatchFailed(const TRENFAState*& t, const char16_t*& p) {
   const char16_t* const start = entry.P;
   FStack.Pop();
   FFrames.pop_back();
+  if (open->Kind == nkIfMatch) {
+    ++FGeneration;
+    t = ConditionBranch(open, false);
+    p = start;
+    return true;
+  }
   if (!IsNegative(open)) return false;
   ++FGeneration;
   t = AfterClose(open);
@@ -573,6 +603,8 @@ void TREMatchEngine::Restore(const TREBackTrackEntry& entry) {
     capture.EndP = entry.EndP;
     capture.Success = entry.Success;
     FCaptureSaved[entry.Index] = 0;
+  } else if (entry.Kind == TREEntryKind::Call || entry.Kind == TREEntryKind::Return) {
+    UndoCallStep(entry);
   } else if (entry.Kind == TREEntryKind::Loop) {
     TRELoopStateItem& loop = (*FOwner.FLoopState)[entry.Index];
     loop.Count = entry.Count;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "regex/REBackTrack.h"
+#include "regex/REGoSub.h"
 
 class TQuilRegExp;
 class TRECode;
@@ -23,6 +24,10 @@ class TREMatchEngine {
   // Searches from p to the end of the search range; on success group 0
   // holds the match.
   bool Match(const char16_t* p);
+  // The group of the innermost call under way (0: the whole pattern), or -1.
+  int CalledGroup() const;
+  // Calls may nest this deep; a deeper nesting raises EQuilRegExpRuntime.
+  static constexpr int kMaxCallDepth = 50000;
 
  private:
   // What a match must begin with or contain, found once per compile; none
@@ -54,8 +59,16 @@ class TREMatchEngine {
   // Drops the stack down to and including index, undoing captures and loop
   // states on the way.
   void Unwind(int index);
-  // Undoes what a Capture or Loop entry recorded (nothing for other kinds).
+  // Undoes what a Capture, Loop, Call or Return entry recorded (nothing for
+  // other kinds).
   void Restore(const TREBackTrackEntry& entry);
+  // Subroutine calls and conditionals (REMatchCall.cpp).
+  const TRENFAState* StepGoSub(const TRENFAState* t, const char16_t* p);
+  const TRENFAState* ReturnFromCall();
+  // Undoes a Call or Return entry.
+  void UndoCallStep(const TREBackTrackEntry& entry);
+  const TRENFAState* StepIfMatch(const TRENFAState* t, const char16_t* p);
+  static const TRENFAState* ConditionBranch(const TRENFAState* open, bool yes);
   void GroupBegin(int group, const char16_t* p);
   void GroupEnd(int group, const char16_t* p);
 
@@ -70,6 +83,7 @@ class TREMatchEngine {
   TREBackTrackStack FStack;
   std::vector<int> FFrames;
   TREMatchExplosionState FMemo;
+  TREGoSubStack FGoSub;
   // Each capture and loop state is saved on the stack at most once between
   // two choice points: FGeneration counts choice points pushed and taken,
   // and a saved generation equal to it means "already saved".

@@ -41,7 +41,6 @@ TEST(RegexErrors, CompileErrorsCarryTokenAndPosition) {
       {"\\c1", "\\c1...エスケープ文字の書式が間違っています; \\c1 <-- "},
       {"\\c\\a", "\\c\\a...エスケープ文字の書式が間違っています; \\c\\a <-- "},
       {"[:alpha:]", "[:...POSIX文字クラスが使えるのは文字クラスの中だけです; [: <-- alpha:]"},
-      {"(?R)", "(?R...認識できない正規表現です; (?R <-- )"},
       {"(*FAIL)", "(*F...認識できない正規表現です; (*F <-- AIL)"},
   };
   for (const ErrorCase& c : cases) {
