@@ -14,10 +14,10 @@
 class TREGoSubStack {
  public:
   struct TRecord {
-    int Group = 0;                         // the group called (0: the whole pattern)
-    const TRENFAState* Return = nullptr;   // where matching goes on after the call
-    int SaveAt = 0;                        // the caller's captures, from group 1 on
-    int LoopAt = 0;                        // the caller's loop states
+    int Group = 0;                        // the group called (0: the whole pattern)
+    const TRENFAState* Return = nullptr;  // where matching goes on after the call
+    int SaveAt = 0;                       // the caller's captures, from group 1 on
+    int LoopAt = 0;                       // the caller's loop states
   };
 
   bool Empty() const { return FRecords.empty(); }

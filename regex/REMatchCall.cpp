@@ -14,8 +14,8 @@
 
 void TREGoSubStack::Call(int group, const TRENFAState* returnTo,
                          const std::vector<TRECapture*>& captures, TRELoopStateList& loops) {
-  FRecords.push_back({group, returnTo, static_cast<int>(FCaptures.size()),
-                      static_cast<int>(FLoops.size())});
+  FRecords.push_back(
+      {group, returnTo, static_cast<int>(FCaptures.size()), static_cast<int>(FLoops.size())});
   for (std::size_t g = 1; g < captures.size(); ++g) FCaptures.push_back(*captures[g]);
   for (int i = 0; i < loops.Count(); ++i) FLoops.push_back(loops[i]);
 }

@@ -133,8 +133,7 @@ TEST(RegexCalls, NestingOfCallsIsBounded) {
   EXPECT_EQ(RuntimeError("x|(?R)y", u"zzz"), tooDeep);
   // Nesting that takes text stays below the bound however long the
   // subject.
-  EXPECT_EQ(RuntimeError("a(?R)?b", std::u16string(20000, u'a') + std::u16string(20000, u'b')),
-            "");
+  EXPECT_EQ(RuntimeError("a(?R)?b", std::u16string(20000, u'a') + std::u16string(20000, u'b')), "");
 }
 
 TEST(RegexCalls, CompileErrorsCarryTokenAndPosition) {
@@ -160,9 +159,11 @@ TEST(RegexCalls, CompileErrorsCarryTokenAndPosition) {
        "多重定義されたグループ名<x>の部分式は呼び出せません; (?<x>a)(?<x>b)\\g<x> <-- "},
       {"(?P>x)(?<x>a)(?<x>b)",
        "多重定義されたグループ名<x>の部分式は呼び出せません; (?P>x) <-- (?<x>a)(?<x>b)"},
-      {"(?n)(a)(?1)", "(?1...グループ番号では参照できません。グループ名を使ってください; (?n)(a)(?1 <-- )"},
+      {"(?n)(a)(?1)",
+       "(?1...グループ番号では参照できません。グループ名を使ってください; (?n)(a)(?1 <-- )"},
       {"(?n)(?<a>x)\\g<-1>",
-       "\\g<-1>...グループ番号では参照できません。グループ名を使ってください; (?n)(?<a>x)\\g<-1> <-- "},
+       "\\g<-1>...グループ番号では参照できません。グループ名を使ってください; (?n)(?<a>x)\\g<-1> "
+       "<-- "},
       {"(?1", "(?1... ( がマッチしません; (?1 <-- "},
       {"(?&x", "(?&x...グループが終了していません; (?&x <-- "},
       {"\\g<1", "\\g<1...正規表現が終了していません; \\g<1 <-- "},
