@@ -170,8 +170,7 @@ void TRENFA::Build(const TRECode* root) {
   FOwner.FMaxMatchLength = length.Max;
   // Whether a restart fails depends on the captures once a back-reference
   // reads them, not on the position alone: nothing is remembered then.
-  if (FHasReference || FHasGoSub)
-    FStates->FRemembered.assign(FStates->FRemembered.size(), false);
+  if (FHasReference || FHasGoSub) FStates->FRemembered.assign(FStates->FRemembered.size(), false);
   LinkCalls();
   FStates->Finish(FHasGoSub);
   LinkDuplicateNames();
@@ -231,7 +230,8 @@ TREMatchLenStateRec TRENFA::Measure(const TRECode* node) {
       if (bin->Left != nullptr) Measure(bin->Left);
       const auto* branches = static_cast<const TREBinCode*>(bin->Right);
       const TREMatchLenStateRec yes = Measure(branches->Left);
-      return Either(yes, branches->Right != nullptr ? Measure(branches->Right) : TREMatchLenStateRec{});
+      return Either(yes,
+                    branches->Right != nullptr ? Measure(branches->Right) : TREMatchLenStateRec{});
     }
     case opDefine:
       Measure(static_cast<const TREBinCode*>(bin->Left)->Left);
@@ -408,9 +408,8 @@ TREMatchLenStateRec TRENFA::GenerateCall(const TREBinCode* bin, int from, int to
   FCalls.push_back(t);
   FHasGoSub = true;
   EnsureGroupLengths();
-  const TREMatchLenStateRec length = bin->GroupIndex == 0
-                                         ? TREMatchLenStateRec{FRootLength.Min, -1}
-                                         : FGroupLengths[bin->GroupIndex];
+  const TREMatchLenStateRec length = bin->GroupIndex == 0 ? TREMatchLenStateRec{FRootLength.Min, -1}
+                                                          : FGroupLengths[bin->GroupIndex];
   // Min of a call node is where it was written.
   if (context.InBehind && length.Max < 0)
     RERaiseCompileError(FOwner.FExpression, sBehindMatchNotVariableLength, bin->Min + 1, bin->Min);

@@ -137,7 +137,7 @@ class TRENFA {
   // captured, not on the position alone: nothing is remembered then.
   bool FHasGoSub = false;
   std::vector<TRENFAState*> FCalls;
-  TREMatchLenStateRec FRootLength;  // with every call counted as 0 to unbounded
+  TREMatchLenStateRec FRootLength;                 // with every call counted as 0 to unbounded
   std::vector<TREMatchLenStateRec> FGroupLengths;  // filled on first need
   std::vector<const TRENFAState*> FGroupBegins;
 };

@@ -167,7 +167,7 @@ void TREParser::CheckReferences() {
       reference->SetGroup(index);
     } else if (reference->Group() >= groups) {
       RERaiseAt(FOwner.FExpression, sInvalidGroupNumber, u"", reference->Group(),
-              reference->PatternPos());
+                reference->PatternPos());
     }
   }
 }
