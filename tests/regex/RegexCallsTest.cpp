@@ -67,6 +67,10 @@ TEST(RegexCalls, CallsAndRecursion) {
       // Backtracking into a call: the called group gives back.
       {"(a+)(?1)a", "", "aaaa", "1:aaaa"},
       {"(\\w+)\\s(?1)x", "", "ab cdx", "1:ab cdx"},
+      // Backtracking goes back into a finished recursion of the whole
+      // pattern as into any call.
+      {"\\S(?R)?\\D", "", "xxxx ", "1:xxxx"},
+      {"\\S(?R)?\\D", "", "xxxxx ", "1:xxxxx "},
   };
   ExpectMatches(std::begin(cases), std::end(cases));
 }
@@ -153,6 +157,7 @@ TEST(RegexCalls, CompileErrorsCarryTokenAndPosition) {
       {"(a|(?1))", ")...終了しないかもしない再帰があります; (a|(?1)) <-- "},
       {"(?<x>(?&x)|a)", ")...終了しないかもしない再帰があります; (?<x>(?&x)|a) <-- "},
       {"((?1))", ")...終了しないかもしない再帰があります; ((?1)) <-- "},
+      {"(?x)(a| (?1))", ")...終了しないかもしない再帰があります; (?x)(a| (?1)) <-- "},
       {"(a)(?2)", "グループ番号<2>はこの位置からは参照できません; (a)(?2) <-- "},
       {"(?&y)(?<x>a)", "グループ名<y>の書式が間違っています; (?&y) <-- (?<x>a)"},
       {"(?<x>a)(?<x>b)\\g<x>",
