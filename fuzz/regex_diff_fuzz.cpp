@@ -47,6 +47,12 @@
 //     pattern ("(?R)", "(?0)"): it acts as "(?>(?R))" ("\S(?R)?\D" on
 //     "xxxx " is "xx" there, "xxxx" in ours). A recursion into a group
 //     backtracks in both. Ours is generated as "(?>(?R))".
+//   - What a call captures is dropped when it returns, in both; but PCRE2
+//     10.42 still reports it for a group inside the called group once a
+//     group of a higher number is set later ("(?:((a)b))??(?1)(c)" on
+//     "abc": group 2 is "a" there, unset in ours). Groups inside called
+//     groups (all groups, after a recursion of the whole pattern) are left
+//     out of the comparison.
 //   - Ours refuses at compile time a group with a branch that is only a
 //     call of the group itself ("(a|(?1))"); PCRE2 runs it. Every
 //     generated recursion follows a class atom, so that each nesting takes
@@ -108,6 +114,10 @@ struct TDiffPattern {
   // back-reference may name it)?
   std::vector<bool> GroupClosed;
   std::vector<bool> GroupNamed;  // per capturing group: named "gN"?
+  // Per capturing group: the groups open around it where it begins, and
+  // whether a call runs it (group 0: a recursion of the whole pattern).
+  std::vector<std::vector<std::size_t>> GroupsAround;
+  std::vector<bool> Called = std::vector<bool>(1, false);
 
   void Add(std::u16string_view both) {
     Ours += both;
@@ -216,6 +226,11 @@ TPiece AddGroup(TChoices& in, TDiffPattern& out, int depth) {
   const std::size_t kind = in.Next(std::size(kOpeners) + 1);
   std::size_t group = 0;
   if (kind == 0 || kind == std::size(kOpeners)) {
+    std::vector<std::size_t> around;
+    for (std::size_t g = 0; g < out.GroupClosed.size(); ++g)
+      if (!out.GroupClosed[g]) around.push_back(g + 1);
+    out.GroupsAround.push_back(around);
+    out.Called.push_back(false);
     out.GroupClosed.push_back(false);
     out.GroupNamed.push_back(kind != 0);
     group = out.GroupClosed.size();
@@ -284,6 +299,7 @@ TPiece AddCall(TChoices& in, TDiffPattern& out) {
     const std::u16string number = NumberText(g);
     const std::u16string back = NumberText(out.GroupClosed.size() - g + 1);
     const std::u16string name = u"g" + number;
+    out.Called[g] = true;
     switch (in.Next(out.GroupNamed[g - 1] ? 8 : 5)) {
       case 0:
         out.Add(u"(?" + number + u")");
@@ -316,10 +332,12 @@ TPiece AddCall(TChoices& in, TDiffPattern& out) {
   // Not a literal: extended mode would drop a space.
   AddClass(in, out);
   const std::size_t pick = in.Next(open.size() + 1);
-  if (pick == open.size())
+  const std::size_t target = pick == open.size() ? 0 : open[pick];
+  out.Called[target] = true;
+  if (target == 0)
     out.Add(u"(?>(?R))", u"(?R)");
   else
-    out.Add(u"(?" + NumberText(open[pick]) + u")");
+    out.Add(u"(?" + NumberText(target) + u")");
   return {true, true};
 }
 
@@ -421,6 +439,25 @@ std::u16string MakeSubject(const uint8_t* p, std::size_t n, bool bmpOnly) {
 
 // A match as group spans: 0-based start and end per group, -1 when unset.
 using TSpans = std::vector<std::pair<long, long>>;
+
+// Groups inside a called group (every group, after a recursion of the
+// whole pattern): PCRE2 may report what a call captured there.
+std::vector<bool> GroupsInsideCalls(const TDiffPattern& pattern) {
+  std::vector<bool> inside(pattern.GroupClosed.size() + 1, false);
+  for (std::size_t g = 1; g < inside.size(); ++g) {
+    inside[g] = pattern.Called[0];
+    for (std::size_t outer : pattern.GroupsAround[g - 1])
+      inside[g] = inside[g] || pattern.Called[outer];
+  }
+  return inside;
+}
+
+// The spans of masked groups are left out of the comparison.
+void MaskGroups(std::vector<TSpans>& matches, const std::vector<bool>& masked) {
+  for (TSpans& spans : matches)
+    for (std::size_t g = 0; g < spans.size() && g < masked.size(); ++g)
+      if (masked[g]) spans[g] = {-2, -2};
+}
 
 std::string Describe(const std::vector<TSpans>& matches) {
   std::string text;
@@ -558,6 +595,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       return 0;
     Report(pattern, subject, options, std::string("error: ") + e.what(), Describe(theirs));
   }
+  const std::vector<bool> masked = GroupsInsideCalls(pattern);
+  MaskGroups(ours, masked);
+  MaskGroups(theirs, masked);
   if (ours != theirs) Report(pattern, subject, options, Describe(ours), Describe(theirs));
   return 0;
 }

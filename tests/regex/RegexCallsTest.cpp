@@ -84,6 +84,12 @@ TEST(RegexCalls, CallsDropTheirCaptures) {
   EXPECT_EQ(U8(regExp.Groups().GetItems(0).GetStrings()), "aba");
   EXPECT_EQ(U8(regExp.Groups().GetItems(1).GetStrings()), "a");
 
+  // Also for a group inside the called one, whatever is captured later.
+  regExp.SetExpression(U16("(?:((a)b))??(?1)(c)"));
+  ASSERT_TRUE(regExp.Exec(u"abc"));
+  EXPECT_FALSE(regExp.Groups().GetItems(2).GetSuccess());
+  EXPECT_EQ(U8(regExp.Groups().GetItems(3).GetStrings()), "c");
+
   regExp.SetExpression(U16("(?:(?1)|x)(a)?"));
   ASSERT_TRUE(regExp.Exec(u"a"));
   EXPECT_EQ(regExp.Groups().GetItems(0).GetLength(), 1);
