@@ -85,7 +85,7 @@ TEST(RegexCalls, CallsDropTheirCaptures) {
   EXPECT_EQ(U8(regExp.Groups().GetItems(1).GetStrings()), "a");
 
   // Also for a group inside the called one, whatever is captured later.
-  regExp.SetExpression(U16("(?:((a)b))??(?1)(c)"));
+  regExp.SetExpression(U16("(?:((a)b))?\?(?1)(c)"));
   ASSERT_TRUE(regExp.Exec(u"abc"));
   EXPECT_FALSE(regExp.Groups().GetItems(2).GetSuccess());
   EXPECT_EQ(U8(regExp.Groups().GetItems(3).GetStrings()), "c");
