@@ -554,7 +554,6 @@ const TRENFAState* TREMatchEngine::CloseSubMatch(const TRENFAState* t, const cha
   FStack.Cut(index);
   ++FGeneration;
   if (open->Kind != nkSuspend) p = start;
-  if (open->Kind == nkIfMatch) return ConditionBranch(open, true);
   return t->TransitFirst;
 }
 

@@ -74,8 +74,10 @@ class TREMatchEngine {
 
   void PushResume(TREEntryKind kind, const TRENFAState* t, const char16_t* p);
   void PushAlternative(const TRENFAState* t, const char16_t* p);
-  void TrailCapture(int group);
-  void TrailLoop(int loop);
+  // Kept out of line: inlined at each of their uses they bloat the core
+  // loop of Run and slow every pattern down.
+  [[gnu::noinline]] void TrailCapture(int group);
+  [[gnu::noinline]] void TrailLoop(int loop);
   bool Remember(const TRENFAState* t, const char16_t* p);
   bool Contains(const TLiteralScan& scan, const char16_t* p, const char16_t* end) const;
 

@@ -422,8 +422,8 @@ void TRENFA::LinkCalls() {
 }
 
 // The condition runs from its own state to the decision state, whose list
-// is: the closing nkMatchEnd, the yes branch, the no branch (an nkEmpty to
-// the exit when there is none).
+// is: the closing nkMatchEnd (leading to the yes branch), the yes branch,
+// the no branch (an nkEmpty to the exit when there is none).
 TREMatchLenStateRec TRENFA::GenerateConditional(const TREBinCode* bin, int from, int to,
                                                 TContext context) {
   const int condition = FStates->AddState();
@@ -447,7 +447,9 @@ TREMatchLenStateRec TRENFA::GenerateConditional(const TREBinCode* bin, int from,
   const int yesState = FStates->AddState();
   Add(decision, nkIfThen, yesState, branch);
   const TREMatchLenStateRec yes = Generate(branches->Left, yesState, to, branch);
-  Add(decision, nkMatchEnd, to, context);
+  // A condition that holds closes its sub-match straight into the yes
+  // branch.
+  Add(decision, nkMatchEnd, yesState, context);
   return Either(yes, no);
 }
 
