@@ -291,9 +291,12 @@ bool TREMatchEngine::Backtrack(const TRENFAState*& t, const char16_t*& p) {
     switch (entry.Kind) {
       case TREEntryKind::Capture:
       case TREEntryKind::Loop:
+        Restore(entry);
+        FStack.Pop();
+        break;
       case TREEntryKind::Call:
       case TREEntryKind::Return:
-        Restore(entry);
+        UndoCallStep(entry);
         FStack.Pop();
         break;
       case TREEntryKind::Barrier:
@@ -588,7 +591,11 @@ bool TREMatchEngine::SubMatchFailed(const TRENFAState*& t, const char16_t*& p) {
 
 void TREMatchEngine::Unwind(int index) {
   while (FStack.Size() > index) {
-    Restore(FStack.Top());
+    const TREBackTrackEntry& entry = FStack.Top();
+    if (entry.Kind == TREEntryKind::Call || entry.Kind == TREEntryKind::Return)
+      UndoCallStep(entry);
+    else
+      Restore(entry);
     FStack.Pop();
   }
   ++FGeneration;
@@ -602,8 +609,6 @@ void TREMatchEngine::Restore(const TREBackTrackEntry& entry) {
     capture.EndP = entry.EndP;
     capture.Success = entry.Success;
     FCaptureSaved[entry.Index] = 0;
-  } else if (entry.Kind == TREEntryKind::Call || entry.Kind == TREEntryKind::Return) {
-    UndoCallStep(entry);
   } else if (entry.Kind == TREEntryKind::Loop) {
     TRELoopStateItem& loop = (*FOwner.FLoopState)[entry.Index];
     loop.Count = entry.Count;

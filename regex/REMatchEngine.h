@@ -59,8 +59,7 @@ class TREMatchEngine {
   // Drops the stack down to and including index, undoing captures and loop
   // states on the way.
   void Unwind(int index);
-  // Undoes what a Capture, Loop, Call or Return entry recorded (nothing for
-  // other kinds).
+  // Undoes what a Capture or Loop entry recorded (nothing for other kinds).
   void Restore(const TREBackTrackEntry& entry);
   // Subroutine calls and conditionals (REMatchCall.cpp).
   const TRENFAState* StepGoSub(const TRENFAState* t, const char16_t* p);
@@ -85,7 +84,6 @@ class TREMatchEngine {
   TREBackTrackStack FStack;
   std::vector<int> FFrames;
   TREMatchExplosionState FMemo;
-  TREGoSubStack FGoSub;
   // Each capture and loop state is saved on the stack at most once between
   // two choice points: FGeneration counts choice points pushed and taken,
   // and a saved generation equal to it means "already saved".
@@ -97,4 +95,5 @@ class TREMatchEngine {
   const TRECode* FEntryProbe = nullptr;
   TLiteralScan FLead;
   TLiteralScan FRequired;
+  TREGoSubStack FGoSub;
 };
