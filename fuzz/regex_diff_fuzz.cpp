@@ -43,6 +43,20 @@
 //     the empty text takes at most "?".
 //   - Back-references name only groups closed before them, and
 //     look-behinds hold characters alone: PCRE2 refuses the rest.
+//   - PCRE2 10.42 never backtracks into a finished recursion of the whole
+//     pattern ("(?R)", "(?0)"): it acts as "(?>(?R))" ("\S(?R)?\D" on
+//     "xxxx " is "xx" there, "xxxx" in ours). A recursion into a group
+//     backtracks in both. Ours is generated as "(?>(?R))".
+//   - What a call captures is dropped when it returns, in both; but PCRE2
+//     10.42 still reports it for a group inside the called group once a
+//     group of a higher number is set later ("(?:((a)b))??(?1)(c)" on
+//     "abc": group 2 is "a" there, unset in ours). Groups inside called
+//     groups (all groups, after a recursion of the whole pattern) are left
+//     out of the comparison.
+//   - Ours refuses at compile time a group with a branch that is only a
+//     call of the group itself ("(a|(?1))"); PCRE2 runs it. Every
+//     generated recursion follows a class atom, so that each nesting takes
+//     a character.
 //   - Ours refuses a quantifier on "\A", "\z", "\b", "\B" and a
 //     look-around (also on a group that holds nothing else); PCRE2 takes
 //     it. Such patterns are skipped.
@@ -115,6 +129,11 @@ struct TDiffPattern {
   // Per capturing group in number order: closed yet (so that a
   // back-reference may name it)?
   std::vector<bool> GroupClosed;
+  std::vector<bool> GroupNamed;  // per capturing group: named "gN"?
+  // Per capturing group: the groups open around it where it begins, and
+  // whether a call runs it (group 0: a recursion of the whole pattern).
+  std::vector<std::vector<std::size_t>> GroupsAround;
+  std::vector<bool> Called = std::vector<bool>(1, false);
 
   void Add(std::u16string_view both) {
     Ours += both;
@@ -179,14 +198,19 @@ std::u16string NumberText(std::size_t number) {
   return std::u16string(digits.begin(), digits.end());
 }
 
+// A class atom: it takes one character whatever the options.
+void AddClass(TChoices& in, TDiffPattern& out) {
+  const TClassAtom& c = kClasses[in.Next(std::size(kClasses))];
+  out.Add(c.Ours, c.Pcre2);
+  out.HasAnyChar = out.HasAnyChar || c.Ours == u".";
+}
+
 void AddClassOrLiteral(TChoices& in, TDiffPattern& out) {
   if (in.Next(2) == 0) {
     out.Add(kAlphabet[in.Next(std::size(kAlphabet))]);
     return;
   }
-  const TClassAtom& c = kClasses[in.Next(std::size(kClasses))];
-  out.Add(c.Ours, c.Pcre2);
-  out.HasAnyChar = out.HasAnyChar || c.Ours == u".";
+  AddClass(in, out);
 }
 
 // A look-behind: alternatives of one to three characters each, so that
@@ -218,7 +242,13 @@ TPiece AddGroup(TChoices& in, TDiffPattern& out, int depth) {
   const std::size_t kind = in.Next(std::size(kOpeners) + 1);
   std::size_t group = 0;
   if (kind == 0 || kind == std::size(kOpeners)) {
+    std::vector<std::size_t> around;
+    for (std::size_t g = 0; g < out.GroupClosed.size(); ++g)
+      if (!out.GroupClosed[g]) around.push_back(g + 1);
+    out.GroupsAround.push_back(around);
+    out.Called.push_back(false);
     out.GroupClosed.push_back(false);
+    out.GroupNamed.push_back(kind != 0);
     group = out.GroupClosed.size();
     if (kind == 0)
       out.Add(u"(");
@@ -246,10 +276,123 @@ TPiece AddVerb(TChoices& in, TDiffPattern& out) {
   return {false, true};
 }
 
+TPiece AddSequence(TChoices& in, TDiffPattern& out, int depth);
+
+// The groups, by number, that are closed (or still open) so far.
+std::vector<std::size_t> GroupsWhere(const TDiffPattern& out, bool closed) {
+  std::vector<std::size_t> groups;
+  for (std::size_t g = 0; g < out.GroupClosed.size(); ++g)
+    if (out.GroupClosed[g] == closed) groups.push_back(g + 1);
+  return groups;
+}
+
+// "(?(cond)yes|no)": on a group opened so far (by number or, for a named
+// one, by name), on being inside a call, or on a look-around.
+TPiece AddConditional(TChoices& in, TDiffPattern& out, int depth) {
+  const std::size_t groups = out.GroupClosed.size();
+  out.Add(u"(?");
+  const unsigned kind = in.Next(5);
+  if (kind <= 1 && groups > 0) {
+    const std::size_t g = 1 + in.Next(groups);
+    const std::u16string number = NumberText(g);
+    out.Add(kind == 1 && out.GroupNamed[g - 1] ? u"(<g" + number + u">)" : u"(" + number + u")");
+  } else if (kind == 2) {
+    out.Add(in.Next(2) ? u"(R)" : u"(R" + NumberText(1 + in.Next(groups + 1)) + u")");
+  } else if (kind == 3) {
+    AddLookBehind(in, out);
+  } else {
+    out.Add(in.Next(2) ? u"(?=" : u"(?!");
+    AddClassOrLiteral(in, out);
+    out.Add(u")");
+  }
+  bool nullable = AddSequence(in, out, depth + 1).Nullable;
+  if (in.Next(2) == 1) {
+    out.Add(u"|");
+    nullable = AddSequence(in, out, depth + 1).Nullable || nullable;
+  } else {
+    nullable = true;
+  }
+  out.Add(u")");
+  return {true, nullable};
+}
+
+// A call of a closed group in one of its spellings, or a recursion into a
+// group still open (or the whole pattern) after a class atom, so that every
+// nesting takes text. A called group may match the empty text, so the call
+// counts as one that can.
+TPiece AddCall(TChoices& in, TDiffPattern& out) {
+  const std::vector<std::size_t> closed = GroupsWhere(out, true);
+  if (in.Next(2) == 0 && !closed.empty()) {
+    const std::size_t g = closed[in.Next(closed.size())];
+    const std::u16string number = NumberText(g);
+    const std::u16string back = NumberText(out.GroupClosed.size() - g + 1);
+    const std::u16string name = u"g" + number;
+    out.Called[g] = true;
+    switch (in.Next(out.GroupNamed[g - 1] ? 8 : 5)) {
+      case 0:
+        out.Add(u"(?" + number + u")");
+        break;
+      case 1:
+        out.Add(u"\\g<" + number + u">");
+        break;
+      case 2:
+        out.Add(u"\\g'" + number + u"'");
+        break;
+      case 3:
+        out.Add(u"(?-" + back + u")");
+        break;
+      case 4:
+        out.Add(u"\\g<-" + back + u">");
+        break;
+      case 5:
+        out.Add(u"(?&" + name + u")");
+        break;
+      case 6:
+        out.Add(u"(?P>" + name + u")");
+        break;
+      default:
+        out.Add(u"\\g<" + name + u">");
+        break;
+    }
+    return {true, true};
+  }
+  const std::vector<std::size_t> open = GroupsWhere(out, false);
+  // Not a literal: extended mode would drop a space.
+  AddClass(in, out);
+  const std::size_t pick = in.Next(open.size() + 1);
+  const std::size_t target = pick == open.size() ? 0 : open[pick];
+  out.Called[target] = true;
+  if (target == 0)
+    out.Add(u"(?>(?R))", u"(?R)");
+  else
+    out.Add(u"(?" + NumberText(target) + u")");
+  return {true, true};
+}
+
+// "(?(DEFINE)...)" holding a group, for later calls.
+TPiece AddDefine(TChoices& in, TDiffPattern& out, int depth) {
+  out.Add(u"(?(DEFINE)");
+  AddGroup(in, out, depth);
+  out.Add(u")");
+  return {false, true};
+}
+
+// Conditionals, calls, recursion and DEFINE.
+TPiece AddCallOrConditional(TChoices& in, TDiffPattern& out, int depth) {
+  switch (in.Next(4)) {
+    case 0:
+      return AddConditional(in, out, depth);
+    case 1:
+      return AddDefine(in, out, depth);
+    default:
+      return AddCall(in, out);
+  }
+}
+
 TPiece AddAtom(TChoices& in, TDiffPattern& out, int depth) {
   ++out.Atoms;
   const bool nest = depth < kMaxDepth && out.Atoms < kMaxAtoms;
-  switch (in.Next(nest ? 11 : 8)) {
+  switch (in.Next(nest ? 13 : 8)) {
     case 0:
     case 1:
     case 2:
@@ -272,6 +415,9 @@ TPiece AddAtom(TChoices& in, TDiffPattern& out, int depth) {
       return {true, false};
     case 7:
       return AddVerb(in, out);
+    case 11:
+    case 12:
+      return AddCallOrConditional(in, out, depth);
     default:
       return AddGroup(in, out, depth);
   }
@@ -323,6 +469,25 @@ std::u16string MakeSubject(const uint8_t* p, std::size_t n, bool bmpOnly) {
 
 // A match as group spans: 0-based start and end per group, -1 when unset.
 using TSpans = std::vector<std::pair<long, long>>;
+
+// Groups inside a called group (every group, after a recursion of the
+// whole pattern): PCRE2 may report what a call captured there.
+std::vector<bool> GroupsInsideCalls(const TDiffPattern& pattern) {
+  std::vector<bool> inside(pattern.GroupClosed.size() + 1, false);
+  for (std::size_t g = 1; g < inside.size(); ++g) {
+    inside[g] = pattern.Called[0];
+    for (std::size_t outer : pattern.GroupsAround[g - 1])
+      inside[g] = inside[g] || pattern.Called[outer];
+  }
+  return inside;
+}
+
+// The spans of masked groups are left out of the comparison.
+void MaskGroups(std::vector<TSpans>& matches, const std::vector<bool>& masked) {
+  for (TSpans& spans : matches)
+    for (std::size_t g = 0; g < spans.size() && g < masked.size(); ++g)
+      if (masked[g]) spans[g] = {-2, -2};
+}
 
 std::string Describe(const std::vector<TSpans>& matches) {
   std::string text;
@@ -498,6 +663,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       return 0;
     Report(pattern, subject, options, std::string("error: ") + e.what(), Describe(theirs));
   }
+  const std::vector<bool> masked = GroupsInsideCalls(pattern);
+  MaskGroups(ours, masked);
+  MaskGroups(theirs, masked);
   if (ours != theirs) Report(pattern, subject, options, Describe(ours), Describe(theirs));
   if (pattern.HasVerb) {
     const std::u16string ourMark = OurFirstMark(re, subject);

@@ -57,6 +57,8 @@ inline constexpr std::string_view sGroupNumberIsEmpty = "%sグループ番号が
 inline constexpr std::string_view sNoEndOfGroup = "%sグループが終了していません";
 inline constexpr std::string_view sUnmatchedSmallPar = "%s ( がマッチしません";
 inline constexpr std::string_view sOptionNotCompleted = "%sオプションの指定が終了していません";
+inline constexpr std::string_view sCallNestingTooDeep =
+    "サブルーチン呼び出しの入れ子が %d 段を超えました";
 inline constexpr std::string_view sPropertyUnknown = "{%s} はプロパティではありません";
 inline constexpr std::string_view sBacktrackLimitExceeded =
     "バックトラックの回数が上限(%d回)を超えたため検索を中止しました";

@@ -6,7 +6,8 @@ void TREBackTrackStack::Cut(int height) {
   auto write = FEntries.begin() + height;
   for (auto read = write; read != FEntries.end(); ++read) {
     if (read->Kind == TREEntryKind::Capture || read->Kind == TREEntryKind::Loop ||
-        read->Kind == TREEntryKind::Mark) {
+        read->Kind == TREEntryKind::Mark || read->Kind == TREEntryKind::Call ||
+        read->Kind == TREEntryKind::Return) {
       *write++ = *read;
       // A (*MARK) in a finished atomic group or look-around still restores
       // the mark, but a (*SKIP:name) no longer finds it.

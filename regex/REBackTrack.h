@@ -29,6 +29,9 @@ enum class TREEntryKind : std::uint8_t {
   // that set mark Count at P; Success: the verb was a (*MARK), whose name a
   // (*SKIP:name) looks for.
   Mark,
+  Call,    // a subroutine call began: undoing it drops the call record
+  Return,  // a call returned: Index is its group, Transition where it returned
+           // to, Count and Barrier where its saved captures and loop states lie
 };
 
 // The most backtracks (restarts from a saved choice) one attempt may make

@@ -2,6 +2,7 @@
 
 #include "regex/RECharClass.h"
 #include "regex/RECharUtil.h"
+#include "regex/REMatchEngine.h"
 
 bool TRECode::IsEqual(const char16_t*, int&) const {
   return false;
@@ -9,6 +10,10 @@ bool TRECode::IsEqual(const char16_t*, int&) const {
 
 const char16_t* TRECode::PreviousMatchEnd() const {
   return FRegExp->FMatchEndP != nullptr ? FRegExp->FMatchEndP : FRegExp->FSearchTopP;
+}
+
+int TRECode::CalledGroup() const {
+  return FRegExp->FMatchEngine->CalledGroup();
 }
 
 bool TRECode::IsInclude(const TRECode*) const {

@@ -50,6 +50,9 @@ class TRECode {
   // Where the previous match ended, or the search start when there was none.
   const char16_t* PreviousMatchEnd() const;
   TGroupCollection& Groups() const { return FRegExp->FGroups; }
+  // The group of the innermost subroutine call under way (0: the whole
+  // pattern), or -1 outside every call.
+  int CalledGroup() const;
 
   TQuilRegExp* FRegExp;
 };

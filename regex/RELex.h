@@ -21,10 +21,13 @@ struct TRELexToken {
   TUnicodeProperty Property = upC;    // tkProperty, tkNEProperty
   TREPosixClassKind Posix = pckNone;  // tkPosixBracket, tkNEPosixBracket
   // tkGroupBegin: the group's number; tkReference: the group referred to;
-  // tkReferenceRelative: how many groups back; tkCallout: the callout
+  // tkReferenceRelative: how many groups back; tkGoSub: the group called
+  // (0: the whole pattern); tkGoSubRelative: groups ahead (+) or back (-);
+  // tkIfMatchRef, tkInSubRef: the group tested; tkCallout: the callout
   // number; verbs: 1 when a name was given, else 0.
   int Number = 0;
-  // tkGroupBegin (empty: unnamed), tkNamedReference, verbs (their name)
+  // tkGroupBegin (empty: unnamed), tkNamedReference, tkGoSubName, the
+  // conditions by name (tkIfMatchRef, tkInSubRef), verbs (their name).
   std::u16string Name;
   TREOptions NewOptions;  // tkOption, tkLParWithOption: the set they make
 };
@@ -83,6 +86,12 @@ class TRELex {
   TRELexToken LexReference(TRELexToken token, bool isG);
   // A back-reference by number: refused under named groups only.
   TRELexToken NumberReference(TRELexToken token, int number);
+  // Subroutine calls and conditions (RELexCall.cpp).
+  bool IsCallAhead() const;
+  TRELexToken LexCall(TRELexToken token);
+  TRELexToken LexCallNumber(TRELexToken token, char16_t close);
+  TRELexToken LexCallReference(TRELexToken token);
+  TRELexToken LexCondition(TRELexToken token);
   TRELexToken LexBound(TRELexToken token);
   int ReadBoundNumber(const TRELexToken& token);
   TRELexToken LexEscape(TRELexToken token);

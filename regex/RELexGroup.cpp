@@ -51,7 +51,10 @@ TRELexToken TRELex::LexQuestionGroup(TRELexToken token) {
     token.Kind = kind;
     return token;
   };
+  if (IsCallAhead()) return LexCall(token);
   switch (c) {
+    case '(':
+      return LexCondition(token);
     case ':':
       return take(1, tkLPar);
     case ')':
@@ -88,9 +91,10 @@ TRELexToken TRELex::LexQuestionGroup(TRELexToken token) {
         return token;
       }
       if (after == '>') {
-        // Subroutine calls are not supported by this engine build.
         ++FState.P;
-        Error(sNotRecognized, token.Start);
+        token.Name = ReadName(token, ')');
+        token.Kind = tkGoSubName;
+        return token;
       }
       if (!AtEnd()) ++FState.P;
       Error(sGroupNameIsEmpty, token.Start);
@@ -98,7 +102,6 @@ TRELexToken TRELex::LexQuestionGroup(TRELexToken token) {
       return LexCallout(token);
     default:
       if ((c >= 'a' && c <= 'z') || c == '-') return LexOptions(token);
-      // Calls and conditionals are not supported by this engine build.
       ++FState.P;
       Error(sNotRecognized, token.Start);
   }
@@ -201,8 +204,7 @@ TRELexToken TRELex::NumberReference(TRELexToken token, int number) {
 }
 
 // After "\k" or "\g": "<name>", "'name'", "{name}", digits, "-" and digits,
-// or those two inside "{}" (subroutine calls "\g<...>" and "\g'...'" are
-// not supported by this engine build).
+// or those two inside "{}"; "\g<...>" and "\g'...'" are subroutine calls.
 TRELexToken TRELex::LexReference(TRELexToken token, bool isG) {
   const char16_t c = Peek();
   if (AtEnd()) Error(sGroupNumberIsEmpty, token.Start);
@@ -210,10 +212,7 @@ TRELexToken TRELex::LexReference(TRELexToken token, bool isG) {
   if (c == '{') {
     close = '}';
   } else if (c == '<' || c == '\'') {
-    if (isG) {
-      ++FState.P;
-      Error(sNotRecognized, token.Start);
-    }
+    if (isG) return LexCallReference(token);
     close = c == '<' ? '>' : '\'';
   }
   if (close != 0) ++FState.P;

@@ -37,6 +37,7 @@ bool TREMatchEngine::Attempt(const char16_t* q) {
   FOwner.FGroups.ResetCaptures();
   FStack.Clear();
   FFrames.clear();
+  FGoSub.Clear();
   ++FGeneration;
   FBacktracks = 0;
   TRECapture& whole = *FCaptures[0];
@@ -60,7 +61,10 @@ bool TREMatchEngine::Attempt(const char16_t* q) {
 bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
   for (;;) {
     while (t != nullptr) {
-      if (t->Next != nullptr && t->Kind != nkLoopExit) PushAlternative(t->Next, p);
+      // A decision state lists a conditional's branches after its closing
+      // transition; they are chosen, not alternatives.
+      if (t->Next != nullptr && t->Kind != nkLoopExit && t->Kind != nkMatchEnd)
+        PushAlternative(t->Next, p);
       switch (t->Kind) {
         case nkChar:
         case nkNormal:
@@ -82,10 +86,18 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
           t = t->TransitFirst;
           break;
         case nkGroupEnd:
+          if (!FGoSub.Empty() && FGoSub.Top().Group == t->GroupIndex) {
+            t = ReturnFromCall();
+            break;
+          }
           GroupEnd(t->GroupIndex, p);
           t = t->TransitFirst;
           break;
         case nkEnd: {
+          if (!FGoSub.Empty()) {
+            t = ReturnFromCall();
+            break;
+          }
           TRECapture& whole = *FCaptures[0];
           whole.Success = true;
           whole.StartP = whole.StartPBuf;
@@ -140,6 +152,15 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
         case nkAccept:
           t = StepAccept(t, p);
           break;
+        case nkGoSub:
+          t = StepGoSub(t, p);
+          break;
+        case nkIfMatch:
+          t = StepIfMatch(t, p);
+          break;
+        case nkDefine:
+          t = t->ExtendFirst;
+          break;
         default:
           // The compiler generates no other kind in this engine build.
           throw EQuilRegExpRuntime(REFormatMessage(sNotRecognized, ""));
@@ -156,6 +177,11 @@ bool TREMatchEngine::Backtrack(const TRENFAState*& t, const char16_t*& p) {
       case TREEntryKind::Capture:
       case TREEntryKind::Loop:
         Restore(entry);
+        FStack.Pop();
+        break;
+      case TREEntryKind::Call:
+      case TREEntryKind::Return:
+        UndoCallStep(entry);
         FStack.Pop();
         break;
       case TREEntryKind::Barrier:
@@ -445,6 +471,12 @@ bool TREMatchEngine::SubMatchFailed(const TRENFAState*& t, const char16_t*& p) {
   const char16_t* const start = entry.P;
   FStack.Pop();
   FFrames.pop_back();
+  if (open->Kind == nkIfMatch) {
+    ++FGeneration;
+    t = ConditionBranch(open, false);
+    p = start;
+    return true;
+  }
   if (!IsNegative(open)) return false;
   ++FGeneration;
   t = AfterClose(open);
@@ -454,7 +486,11 @@ bool TREMatchEngine::SubMatchFailed(const TRENFAState*& t, const char16_t*& p) {
 
 void TREMatchEngine::Unwind(int index) {
   while (FStack.Size() > index) {
-    Restore(FStack.Top());
+    const TREBackTrackEntry& entry = FStack.Top();
+    if (entry.Kind == TREEntryKind::Call || entry.Kind == TREEntryKind::Return)
+      UndoCallStep(entry);
+    else
+      Restore(entry);
     FStack.Pop();
   }
   ++FGeneration;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "regex/REBackTrack.h"
+#include "regex/REGoSub.h"
 #include "regex/RELeadMap.h"
 #include "regex/REOptimizeData.h"
 #include "regex/REQuickSearch.h"
@@ -72,6 +73,10 @@ class TREMatchEngine {
   // sets it past the search end: no further attempt. Reset at the start of
   // every attempt.
   const char16_t* FNextStart = nullptr;
+  // The group of the innermost call under way (0: the whole pattern), or -1.
+  int CalledGroup() const;
+  // Calls may nest this deep; a deeper nesting raises EQuilRegExpRuntime.
+  static constexpr int kMaxCallDepth = 50000;
 
  private:
   friend struct TREOptimizeTesting;
@@ -135,13 +140,24 @@ class TREMatchEngine {
   // or -1.
   int FindMark(int name) const;
 
+  // Subroutine calls and conditionals (REMatchCall.cpp).
+  const TRENFAState* StepGoSub(const TRENFAState* t, const char16_t* p);
+  const TRENFAState* ReturnFromCall();
+  // The stack index of the Call entry of the call under way.
+  int CallEntry() const;
+  // Undoes a Call or Return entry.
+  void UndoCallStep(const TREBackTrackEntry& entry);
+  const TRENFAState* StepIfMatch(const TRENFAState* t, const char16_t* p);
+  static const TRENFAState* ConditionBranch(const TRENFAState* open, bool yes);
   void GroupBegin(int group, const char16_t* p);
   void GroupEnd(int group, const char16_t* p);
 
   void PushResume(TREEntryKind kind, const TRENFAState* t, const char16_t* p);
   void PushAlternative(const TRENFAState* t, const char16_t* p);
-  void TrailCapture(int group);
-  void TrailLoop(int loop);
+  // Kept out of line: inlined at each of their uses they bloat the core
+  // loop of Run and slow every pattern down.
+  [[gnu::noinline]] void TrailCapture(int group);
+  [[gnu::noinline]] void TrailLoop(int loop);
   bool Remember(const TRENFAState* t, const char16_t* p);
   // Counts one backtrack of the current attempt; raises EQuilRegExpRuntime
   // past kREBacktrackLimit.
@@ -173,4 +189,5 @@ class TREMatchEngine {
   int FAnchorBackOff = 0;
   int FLastMark = -1;         // the last mark set in the current attempt
   bool FTracksMarks = false;  // does the pattern name any verb?
+  TREGoSubStack FGoSub;
 };

@@ -43,11 +43,20 @@ void TREMatchEngine::SetMark(int name, bool isMark, const char16_t* p) {
 
 // Atomic groups around the verb end with the match or the look-around.
 const TRENFAState* TREMatchEngine::StepAccept(const TRENFAState* t, const char16_t*& p) {
+  // Inside a subroutine call only what was opened within the call counts.
+  const int call = FGoSub.Empty() ? -1 : CallEntry();
   int i = static_cast<int>(FFrames.size()) - 1;
-  while (i >= 0 && FStack[FFrames[i]].Transition->Kind == nkSuspend) --i;
-  if (i < 0) {
-    CloseOpenGroups(t->GroupIndex, 0, p);
-    return t->TransitFirst;  // the end of the pattern
+  while (i >= 0 && FFrames[i] > call && FStack[FFrames[i]].Transition->Kind == nkSuspend) --i;
+  if (i < 0 || FFrames[i] < call) {
+    if (call < 0) {
+      CloseOpenGroups(t->GroupIndex, 0, p);
+      return t->TransitFirst;  // the end of the pattern
+    }
+    // The call ends here: nothing inside it is tried again, and matching
+    // goes on after the call with the caller's captures.
+    FFrames.resize(i + 1);
+    FStack.Cut(call + 1);
+    return ReturnFromCall();
   }
   FFrames.resize(i + 1);
   const TREBackTrackEntry& frame = FStack[FFrames.back()];

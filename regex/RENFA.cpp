@@ -29,8 +29,9 @@ namespace {
 // The item that must match where t is taken, looking through transitions
 // that take no text and have no alternatives (look-arounds too, unless
 // throughLookArounds is false: a verb in one may end the search before the
-// item after it is ever tried).
-const TRECode* ProbeFrom(const TRENFAState* t, bool throughLookArounds) {
+// item after it is ever tried; group ends too, unless hasCalls: a group's
+// end may then return to a call instead of going on).
+const TRECode* ProbeFrom(const TRENFAState* t, bool throughLookArounds, bool hasCalls) {
   // A zero-width item keeps the position, so the item after it must match
   // there too; that item is the sharper test, the zero-width one the
   // fallback.
@@ -52,9 +53,11 @@ const TRECode* ProbeFrom(const TRENFAState* t, bool throughLookArounds) {
         return t->Code->DependsOnCaptures() ? fallback : t->Code;
       case nkBound:
         return t->Min > 0 && !t->Code->DependsOnCaptures() ? t->Code : fallback;
+      case nkGroupEnd:
+        if (hasCalls) return fallback;
+        [[fallthrough]];
       case nkEmpty:
       case nkGroupBegin:
-      case nkGroupEnd:
         t = t->TransitFirst;
         if (t != nullptr && t->Next != nullptr) return fallback;
         break;
@@ -139,7 +142,7 @@ TRENFAKind SubMatchKind(TREOperator op) {
 
 }  // namespace
 
-void TREStateList::Finish() {
+void TREStateList::Finish(bool hasCalls) {
   FMemoCount = 0;
   for (std::size_t i = 0; i < FTransitions.size(); ++i) {
     TRENFAState& t = FTransitions[i];
@@ -147,7 +150,7 @@ void TREStateList::Finish() {
     t.ExtendFirst = t.ExtendTo >= 0 ? FFirst[t.ExtendTo] : nullptr;
     t.MemoIndex = FRemembered[i] ? FMemoCount++ : -1;
   }
-  for (TRENFAState& t : FTransitions) t.Probe = ProbeFrom(&t, !FHasCuttingVerb);
+  for (TRENFAState& t : FTransitions) t.Probe = ProbeFrom(&t, !FHasCuttingVerb, hasCalls);
 }
 
 TRENFAState* TRENFA::Add(int from, TRENFAKind kind, int to, const TContext& context) {
@@ -180,9 +183,10 @@ void TRENFA::Build(const TRECode* root) {
   FOwner.FMaxMatchLength = FStates->FHasAccept ? -1 : length.Max;
   // Whether a restart fails depends on the captures once a back-reference
   // reads them, not on the position alone: nothing is remembered then.
-  if (FHasReference || FHasBacktrackControl)
+  if (FHasReference || FHasBacktrackControl || FHasGoSub)
     FStates->FRemembered.assign(FStates->FRemembered.size(), false);
-  FStates->Finish();
+  LinkCalls();
+  FStates->Finish(FHasGoSub);
   LinkDuplicateNames();
 }
 
@@ -234,6 +238,18 @@ TREMatchLenStateRec TRENFA::Measure(const TRECode* node) {
     case opBehindNoMatch:
       Measure(bin->Left);
       return {};
+    case opGoSub:
+      return {0, -1};
+    case opIfMatch: {
+      if (bin->Left != nullptr) Measure(bin->Left);
+      const auto* branches = static_cast<const TREBinCode*>(bin->Right);
+      const TREMatchLenStateRec yes = Measure(branches->Left);
+      return Either(yes,
+                    branches->Right != nullptr ? Measure(branches->Right) : TREMatchLenStateRec{});
+    }
+    case opDefine:
+      Measure(static_cast<const TREBinCode*>(bin->Left)->Left);
+      return {};
     default:
       return {};
   }
@@ -244,16 +260,14 @@ TREMatchLenStateRec TRENFA::GenerateLeaf(const TRECode* node, int from, int to, 
     return GenerateCallout(node, from, to, context);
   const bool literal = dynamic_cast<const TRELiteralCode*>(node) != nullptr;
   Add(from, literal ? nkChar : nkNormal, to, context)->Code = node;
+  if (node->DependsOnCaptures()) FHasReference = true;
   const auto* reference = dynamic_cast<const TREReferenceCode*>(node);
   if (reference == nullptr) return ItemLength(node);
   FHasReference = true;
   if (!context.InBehind) return ItemLength(node);
   // In a look-behind body a back-reference counts as the lengths its group
   // can capture, which must be bounded.
-  if (FGroupLengths.empty()) {
-    FGroupLengths.assign(FOwner.FGroups.Count(), TREMatchLenStateRec{-1, -1});
-    Measure(FRoot);
-  }
+  EnsureGroupLengths();
   TREMatchLenStateRec result{-1, -1};
   const auto* named = dynamic_cast<const TRENamedReferenceCode*>(reference);
   const std::vector<int> groups = named != nullptr ? FOwner.FGroups.EnumIndexOfName(named->Name())
@@ -405,8 +419,89 @@ TREMatchLenStateRec TRENFA::GenerateNode(const TRECode* node, int from, int to, 
     case opCommint:
     case opAccept:
       return GenerateVerb(bin, from, to, context);
+    case opGoSub:
+      return GenerateCall(bin, from, to, context);
+    case opIfMatch:
+      return GenerateConditional(bin, from, to, context);
+    case opDefine:
+      return GenerateDefine(bin, from, to, context);
     default:
       // The parser produces no other operator in this engine build.
       throw EQuilRegExpCompile(REFormatMessage(sNotRecognized, ""));
   }
+}
+
+void TRENFA::EnsureGroupLengths() {
+  if (!FGroupLengths.empty()) return;
+  FGroupLengths.assign(FOwner.FGroups.Count(), TREMatchLenStateRec{-1, -1});
+  FRootLength = Measure(FRoot);
+}
+
+// A call takes what its group can take; a group that holds a call (itself
+// included) has no known greatest length.
+TREMatchLenStateRec TRENFA::GenerateCall(const TREBinCode* bin, int from, int to,
+                                         TContext context) {
+  TRENFAState* t = Add(from, nkGoSub, to, context);
+  t->GroupIndex = bin->GroupIndex;
+  FCalls.push_back(t);
+  FHasGoSub = true;
+  EnsureGroupLengths();
+  const TREMatchLenStateRec length = bin->GroupIndex == 0 ? TREMatchLenStateRec{FRootLength.Min, -1}
+                                                          : FGroupLengths[bin->GroupIndex];
+  // Min of a call node is where it was written.
+  if (context.InBehind && length.Max < 0)
+    RERaiseCompileError(FOwner.FExpression, sBehindMatchNotVariableLength, bin->Min + 1, bin->Min);
+  return length;
+}
+
+void TRENFA::LinkCalls() {
+  for (TRENFAState* t : FCalls)
+    t->ExtendTo = t->GroupIndex == 0 ? FOwner.FEntryState : FGroupBegins[t->GroupIndex]->TransitTo;
+}
+
+// The condition runs from its own state to the decision state, whose list
+// is: the closing nkMatchEnd (leading to the yes branch), the yes branch,
+// the no branch (an nkEmpty to the exit when there is none).
+TREMatchLenStateRec TRENFA::GenerateConditional(const TREBinCode* bin, int from, int to,
+                                                TContext context) {
+  const int condition = FStates->AddState();
+  const int decision = FStates->AddState();
+  TRENFAState* open = Add(from, nkIfMatch, condition, context);
+  open->ExtendTo = decision;
+  TContext body = context;
+  body.Unremembered = true;
+  Generate(bin->Left, condition, decision, body);
+  const auto* branches = static_cast<const TREBinCode*>(bin->Right);
+  TContext branch = context;
+  branch.InBranch = true;
+  TREMatchLenStateRec no;
+  if (branches->Right == nullptr) {
+    Add(decision, nkEmpty, to, branch);
+  } else {
+    const int noState = FStates->AddState();
+    Add(decision, nkIfThen, noState, branch);
+    no = Generate(branches->Right, noState, to, branch);
+  }
+  const int yesState = FStates->AddState();
+  Add(decision, nkIfThen, yesState, branch);
+  const TREMatchLenStateRec yes = Generate(branches->Left, yesState, to, branch);
+  // A condition that holds closes its sub-match straight into the yes
+  // branch.
+  Add(decision, nkMatchEnd, yesState, context);
+  return Either(yes, no);
+}
+
+// The body is generated so that calls can run its groups; matching steps
+// over it.
+TREMatchLenStateRec TRENFA::GenerateDefine(const TREBinCode* bin, int from, int to,
+                                           TContext context) {
+  const int body = FStates->AddState();
+  const int close = FStates->AddState();
+  TRENFAState* open = Add(from, nkDefine, body, context);
+  open->ExtendTo = to;
+  TContext inner = context;
+  inner.Unremembered = true;
+  Generate(static_cast<const TREBinCode*>(bin->Left)->Left, body, close, inner);
+  Add(close, nkMatchEnd, to, context);
+  return {};
 }

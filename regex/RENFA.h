@@ -20,12 +20,16 @@ struct TRENFAState {
   const TRECode* Code = nullptr;
   int TransitTo = -1;
   TRENFAState* Next = nullptr;
-  int GroupIndex = 0;  // innermost enclosing group, or the group of a group transition
+  // Innermost enclosing group, or the group of a group transition, or the
+  // group a call runs (0: the whole pattern).
+  int GroupIndex = 0;
   int Min = 0;
   int Max = 0;
   TRELoopKind LoopKind = lkGreedy;
   // Loop entry: the loop's end state; loop exit: the loop's entry state;
-  // opening of an atomic group or look-around: its closing state.
+  // opening of an atomic group, look-around or condition: its closing
+  // state; call: the state where the called group's body begins; DEFINE:
+  // the state after it.
   int ExtendTo = -1;
   bool InBranch = false;
   int LoopIndex = -1;
@@ -66,8 +70,10 @@ class TREStateList {
   // Does the graph hold an (*ACCEPT)? A match may then end before the
   // items that follow it.
   bool HasAccept() const { return FHasAccept; }
-  // Derives the matcher's fields of every transition.
-  void Finish();
+  // Derives the matcher's fields of every transition. With calls, a
+  // group's end may return to a call instead of going on, so probes do not
+  // look past group ends.
+  void Finish(bool hasCalls = false);
 
  private:
   std::vector<TRENFAState*> FFirst;
@@ -149,6 +155,15 @@ class TRENFA {
   // Links each named group to a group of the same name that is its next
   // alternative.
   void LinkDuplicateNames();
+  // Subroutine calls, conditionals and DEFINE (end of RENFA.cpp).
+  TREMatchLenStateRec GenerateCall(const TREBinCode* bin, int from, int to, TContext context);
+  TREMatchLenStateRec GenerateConditional(const TREBinCode* bin, int from, int to,
+                                          TContext context);
+  TREMatchLenStateRec GenerateDefine(const TREBinCode* bin, int from, int to, TContext context);
+  // Points every call at the body of the group it runs.
+  void LinkCalls();
+  // Measures every group once, for calls and look-behind bodies.
+  void EnsureGroupLengths();
 
   TQuilRegExp& FOwner;
   TREStateList* FStates = nullptr;
@@ -159,6 +174,11 @@ class TRENFA {
   // outcome then depends on more than the position.
   bool FHasBacktrackControl = false;
   int FThenScopes = 0;
+  // A call's outcome depends on the call stack and what the caller
+  // captured, not on the position alone: nothing is remembered then.
+  bool FHasGoSub = false;
+  std::vector<TRENFAState*> FCalls;
+  TREMatchLenStateRec FRootLength;                 // with every call counted as 0 to unbounded
   std::vector<TREMatchLenStateRec> FGroupLengths;  // filled on first need
   std::vector<const TRENFAState*> FGroupBegins;
   TREOptimizeCollector* FCollector = nullptr;

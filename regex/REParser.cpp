@@ -46,6 +46,7 @@ TRECode* TREParser::Parse() {
   TRECode* root = RegExpr();
   if (FToken.Kind != tkEnd) Error(FToken.Kind == tkRPar ? sUnmatchedSmallPar : sRegExpNotCompleted);
   CheckReferences();
+  CheckCalls();
   return root;
 }
 
@@ -166,6 +167,15 @@ TRECode* TREParser::Primary() {
     case tkReferenceRelative:
     case tkNamedReference:
       return Reference();
+    case tkGoSub:
+    case tkGoSubRelative:
+    case tkGoSubName:
+      return Call();
+    case tkIfMatch:
+    case tkIfMatchRef:
+    case tkInSubRef:
+    case tkDefine:
+      return Conditional();
     case tkFail:
       item = NewBin(opFail, nullptr, nullptr);
       break;

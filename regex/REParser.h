@@ -55,6 +55,18 @@ class TREParser {
   // Back-references to groups or names not known where they were written
   // are checked once the whole pattern is read.
   void CheckReferences();
+  // Subroutine calls and conditionals (REParserCall.cpp).
+  TRECode* Call();
+  TRECode* Conditional();
+  // The item a condition tests: a group or call test, or a look-around or
+  // callout.
+  TRECode* Condition();
+  // Calls of groups or names not known where they were written are checked
+  // once the whole pattern is read.
+  void CheckCalls();
+  // Raises sNeverEndingRecursion when a branch of group's body is nothing
+  // but a call of the group itself.
+  void CheckRecursion(const TRECode* body, int group, const std::u16string& name);
   // The parenthesised body at the current token; requires the ")".
   TRECode* Parenthesised(TREOptions options);
   // The set item of a shorthand, POSIX or property token, or null.
@@ -74,7 +86,18 @@ class TREParser {
   int FGroupDepth = 0;      // parentheses open around the current token
   int FAssertionDepth = 0;  // look-arounds open around the current token
   std::vector<TREReferenceCode*> FReferences;
+  struct TPendingCall {
+    TREBinCode* Node;
+    std::u16string Name;  // empty: a call by number
+    int PatternPos;
+  };
+  std::vector<TPendingCall> FCalls;
 };
+
+// Raises EQuilRegExpCompile with the message (its "%s" text and "%d"
+// number filled) and the pattern marked after the code unit at errorPos.
+[[noreturn]] void RERaiseAt(const std::u16string& pattern, std::string_view message,
+                            const std::u16string& text, int number, int errorPos);
 
 template <class T, class... Args>
 T* TREParser::NewCode(Args&&... args) {

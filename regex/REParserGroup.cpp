@@ -33,15 +33,13 @@ bool HasRepetition(const TRECode* node) {
   return false;
 }
 
-// Raises EQuilRegExpCompile with the message (its "%s" text and "%d"
-// number filled) and the pattern marked after the code unit at errorPos.
-[[noreturn]] void RaiseAt(const std::u16string& pattern, std::string_view message,
-                          const std::u16string& text, int number, int errorPos) {
+}  // namespace
+
+void RERaiseAt(const std::u16string& pattern, std::string_view message, const std::u16string& text,
+               int number, int errorPos) {
   throw EQuilRegExpCompile(REFormatMessage(message, REToUtf8(text), number) + "; " +
                            REPositionText(pattern, errorPos));
 }
-
-}  // namespace
 
 TRECode* TREParser::Parenthesised(TREOptions options) {
   if (++FNesting > kMaxNesting) Error(sNotRecognized);
@@ -73,6 +71,7 @@ TRECode* TREParser::Group(int number, const std::u16string& name, TREOptions opt
     ++FCaptureDepth;
   }
   TRECode* inner = Parenthesised(options);
+  if (number > 0) CheckRecursion(inner, index, name);
   if (number > 0) {
     if (added) FOwner.FGroups.GetItems(index).SetSubExpressionEnd(FToken.Start);
     --FCaptureDepth;
@@ -146,10 +145,10 @@ TRECode* TREParser::Reference() {
     int number = token.Number;
     if (token.Kind == tkReferenceRelative) {
       if (number < 1 || number > FLex.GroupCount())
-        RaiseAt(FOwner.FExpression, sInvalidGroupNumber, u"", -number, errorPos);
+        RERaiseAt(FOwner.FExpression, sInvalidGroupNumber, u"", -number, errorPos);
       number = FLex.GroupCount() - number + 1;
     } else if (number < 1) {
-      RaiseAt(FOwner.FExpression, sInvalidGroupNumber, u"", number, errorPos);
+      RERaiseAt(FOwner.FExpression, sInvalidGroupNumber, u"", number, errorPos);
     }
     code = NewCode<TREReferenceCode>(number, token.Options, errorPos);
   }
@@ -164,11 +163,11 @@ void TREParser::CheckReferences() {
     if (const auto* named = dynamic_cast<TRENamedReferenceCode*>(reference)) {
       const int index = FOwner.FGroups.IndexOfName(named->Name());
       if (index < 0)
-        RaiseAt(FOwner.FExpression, sInvalidGroupName, named->Name(), 0, named->PatternPos());
+        RERaiseAt(FOwner.FExpression, sInvalidGroupName, named->Name(), 0, named->PatternPos());
       reference->SetGroup(index);
     } else if (reference->Group() >= groups) {
-      RaiseAt(FOwner.FExpression, sInvalidGroupNumber, u"", reference->Group(),
-              reference->PatternPos());
+      RERaiseAt(FOwner.FExpression, sInvalidGroupNumber, u"", reference->Group(),
+                reference->PatternPos());
     }
   }
 }

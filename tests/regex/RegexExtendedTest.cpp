@@ -250,7 +250,7 @@ TEST(RegexExtended, CompileErrorsCarryTokenAndPosition) {
       {"\\G*", "*...長さゼロの繰り返しはできません; \\G* <-- "},
       {"(?=a\\K)", "\\K...認識できない正規表現です; (?=a\\K <-- )"},
       {"a\\K+", "+...長さゼロの繰り返しはできません; a\\K+ <-- "},
-      {"\\g<1>", "\\g<...認識できない正規表現です; \\g< <-- 1>"},
+      {"\\g<1>", "グループ番号<1>はこの位置からは参照できません; \\g<1> <-- "},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.pattern);

@@ -114,6 +114,25 @@ TEST(RegexPcreOracle, ExtendedSyntaxAgreesWithPcre2) {
       {"(?=.*(\\d))\\w+", "ab1"},
       {"(?=ac*+)[ab]*?a", " a "},
       {"[ab]+?a+| *b([ab]+?a|c*\\1*\\b)", "ccbcb"},
+      // Conditionals, calls and recursion.
+      {"(a)?(?(1)b|c)", "xc ab"},
+      {"^(?:(a)|b)(?(1)A|B)$", "bB"},
+      {"(?<q>\")?\\w+(?(<q>)\")", "\"ab\""},
+      {"(?(?=\\d)\\d\\d|[a-z])", "1a 23"},
+      {"(?(?<=x)y|z)", "xyzy"},
+      {"(?(DEFINE)(?<d>\\d+))(?&d)-(?&d)", "x12-345"},
+      {"(a|b)(?1)\\1", "xaba"},
+      {"(a(?1)?b)", "aabb"},
+      {"(?<p>\\((?:[^()]|(?&p))*\\))", "x(a(b)c)y()"},
+      {"^((.)(?:(?1)|.?)\\2)$", "abcba"},
+      {"^(\\d+|\\((?1)([+*])(?1)\\))$", "((1+2)*3)"},
+      {"(a(?(R1)b|c))(?1)", "acab"},
+      {"(a+)(?>(?1))b", "aaab"},
+      {"(a+)(?=(?1)b)a", "aab"},
+      {"(a)(?!(?1)b)a", "aab aac"},
+      {"(?:(?1)|x)(a)?", "a"},
+      {"(\\w+)\\s(?1)x", "ab cdx"},
+      {"a(?R)?b", "aaabbb"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " on " + c.subject);

@@ -1,0 +1,59 @@
+#pragma once
+
+// The conditions of "(?(...)yes|no)" that test the search state rather
+// than the text: whether a group took part, and whether a subroutine call
+// is under way. Each is a zero-width item that the matcher tests in place.
+
+#include <string>
+
+#include "regex/RECode.h"
+
+class TREConditionCode : public TREZeroWidthCode {
+ public:
+  using TREZeroWidthCode::TREZeroWidthCode;
+};
+
+// "(?(n)": group n exists and its current capture took part.
+class TREIfThenReferenceCode final : public TREConditionCode {
+ public:
+  TREIfThenReferenceCode(TQuilRegExp* owner, int group) : TREConditionCode(owner), FGroup(group) {}
+  bool IsAt(const char16_t* p) const override;
+  bool DependsOnCaptures() const override { return true; }
+
+ private:
+  int FGroup;
+};
+
+// "(?(<name>)" and "(?('name')": some group of that name took part.
+class TREIfThenNamedReferenceCode final : public TREConditionCode {
+ public:
+  TREIfThenNamedReferenceCode(TQuilRegExp* owner, std::u16string name)
+      : TREConditionCode(owner), FName(std::move(name)) {}
+  bool IsAt(const char16_t* p) const override;
+  bool DependsOnCaptures() const override { return true; }
+
+ private:
+  std::u16string FName;
+};
+
+// "(?(R)": inside any subroutine call; "(?(Rn)": the innermost call is a
+// call of group n.
+class TREInSubReferenceCode final : public TREConditionCode {
+ public:
+  TREInSubReferenceCode(TQuilRegExp* owner, int group) : TREConditionCode(owner), FGroup(group) {}
+  bool IsAt(const char16_t* p) const override;
+
+ private:
+  int FGroup;
+};
+
+// "(?(R&name)": the innermost call's group has that name.
+class TREInSubNameReferenceCode final : public TREConditionCode {
+ public:
+  TREInSubNameReferenceCode(TQuilRegExp* owner, std::u16string name)
+      : TREConditionCode(owner), FName(std::move(name)) {}
+  bool IsAt(const char16_t* p) const override;
+
+ private:
+  std::u16string FName;
+};
