@@ -129,11 +129,13 @@ class TREMatchEngine {
   void CloseOpenGroups(int from, int stop, const char16_t* p);
   void SetMark(int name, bool isMark, const char16_t* p);
   TREVerbOutcome VerbBacktracked(const TRENFAState*& t, const char16_t*& p);
-  // (*THEN) backtracked onto: the next branch of its alternation.
+  // (*THEN) backtracked onto: the next branch of its alternation, or the
+  // failure of the subroutine call it lies in.
   TREVerbOutcome ThenBacktracked(int scope, const TRENFAState*& t, const char16_t*& p);
   // (*PRUNE), (*SKIP), (*COMMIT) backtracked onto: the attempt fails,
   // unless a negative look-around opened below stack index below holds the
-  // verb, which then holds.
+  // verb, which then holds, or the verb lies in a subroutine call, which
+  // then fails.
   TREVerbOutcome CutBacktracked(const char16_t* nextStart, const TRENFAState*& t,
                                 const char16_t*& p, int below = INT_MAX);
   // The stack index of the latest (*MARK) of that name still looked for,

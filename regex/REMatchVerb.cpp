@@ -115,7 +115,18 @@ TREMatchEngine::TREVerbOutcome TREMatchEngine::ThenBacktracked(int scope, const 
       }
       FFrames.pop_back();
     }
-    Restore(entry);
+    if (entry.Kind == TREEntryKind::Call) {
+      // Confined to the called group: with no branch left in it, the call
+      // fails.
+      UndoCallStep(entry);
+      FStack.Pop();
+      ++FGeneration;
+      return TREVerbOutcome::Continue;
+    }
+    if (entry.Kind == TREEntryKind::Return)
+      UndoCallStep(entry);
+    else
+      Restore(entry);
     FStack.Pop();
   }
   ++FGeneration;
@@ -125,8 +136,10 @@ TREMatchEngine::TREVerbOutcome TREMatchEngine::ThenBacktracked(int scope, const 
 TREMatchEngine::TREVerbOutcome TREMatchEngine::CutBacktracked(const char16_t* nextStart,
                                                               const TRENFAState*& t,
                                                               const char16_t*& p, int below) {
+  const int call = FGoSub.Empty() ? -1 : CallEntry();
   for (int i = static_cast<int>(FFrames.size()) - 1; i >= 0; --i) {
     const int index = FFrames[i];
+    if (index < call) break;
     if (index >= below) continue;
     const TRENFAState* open = FStack[index].Transition;
     if (!RESubMatch::IsNegative(open)) continue;
@@ -136,6 +149,14 @@ TREMatchEngine::TREVerbOutcome TREMatchEngine::CutBacktracked(const char16_t* ne
     t = RESubMatch::AfterClose(open);
     p = at;
     return TREVerbOutcome::Resume;
+  }
+  if (call >= 0) {
+    // Confined to the called group: the call fails, and backtracking goes
+    // on before it.
+    Unwind(call);
+    while (!FFrames.empty() && FFrames.back() > call) FFrames.pop_back();
+    ++FGeneration;
+    return TREVerbOutcome::Continue;
   }
   if (nextStart != nullptr) FNextStart = nextStart;
   return TREVerbOutcome::Fail;

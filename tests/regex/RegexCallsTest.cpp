@@ -234,6 +234,26 @@ TEST(RegexCalls, AcceptInACalledGroupEndsTheCall) {
   ExpectMatches(std::begin(inLookAhead), std::end(inLookAhead));
 }
 
+// (*COMMIT), (*PRUNE), (*SKIP) and (*THEN) reached in a called group and
+// backtracked onto make just the call fail; backtracking goes on before it.
+TEST(RegexCalls, VerbsInACalledGroupAreConfinedToTheCall) {
+  const MatchCase cases[] = {
+      {"(?(DEFINE)(?<A>a(*COMMIT)b))(?&A)|ac", "", "ac ab", "1:ac|4:ab"},
+      {"(?(DEFINE)(?<A>a(*PRUNE)b))x(?:(?&A)|a)c", "", "xac", "1:xac"},
+      {"(?(DEFINE)(?<A>a+(*SKIP)b))(?&A)|a", "", "aac", "1:a|2:a"},
+      {"(?(DEFINE)(?<A>a(*THEN)b))x(?:(?&A)|ac)", "", "xac", "1:xac"},
+      {"(?(DEFINE)(?<A>(?:a(*THEN)b|ac)))x(?&A)", "", "xac", "1:xac"},
+      {"(a(*COMMIT)b|c)(?1)", "", "cab cac", "1:cab"},
+      {"(?:a(?1)?(*THEN)x|ay)(b)", "", "aybx", "1:ayb"},
+      {"\\D(?R)?|(?=1(*COMMIT)2)", "", "-1b", "1:-"},
+  };
+  ExpectMatches(std::begin(cases), std::end(cases));
+  for (const MatchCase& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(Pcre2AllMatches(c.pattern, c.subject), c.matches);
+  }
+}
+
 // A callout as a condition: the handler's answer picks the branch, and
 // without a handler the no branch is taken.
 TEST(RegexCalls, CalloutAsCondition) {
