@@ -59,6 +59,9 @@ class TREMatchEngine {
   // The simple repetitions of re's compiled pattern that run possessively,
   // written so or made so by OptimizeLoop; for tests.
   static int PossessiveRepeatCount(const TQuilRegExp& re);
+  // The lazy repetitions of re's compiled pattern that run as lazy runs
+  // (SetupLazyRuns); for tests.
+  static int LazyRunCount(const TQuilRegExp& re);
 
   // Chooses the search strategies of the compiled pattern (REOptimize.cpp).
   // None of them changes which match a search finds; they only skip

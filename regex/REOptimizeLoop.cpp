@@ -155,3 +155,12 @@ int TREMatchEngine::PossessiveRepeatCount(const TQuilRegExp& re) {
   }
   return count;
 }
+
+int TREMatchEngine::LazyRunCount(const TQuilRegExp& re) {
+  int count = 0;
+  if (re.FStateList == nullptr) return count;
+  for (const TRENFAState& t : re.FStateList->Transitions()) {
+    if (t.Kind == nkLoopExit && t.LoopKind == lkSimpleReluctant) ++count;
+  }
+  return count;
+}
