@@ -51,7 +51,7 @@ bool IsSimpleRepeat(TRENFAKind kind) {
 }
 
 // Does every transition from t on (t and its alternatives, through group
-// boundaries and empty steps) refuse to begin on a character that item
+// boundaries, empty steps and into loops) refuse to begin on a character that item
 // takes? Anything but a plain item, a repetition that must take its item at
 // least once, or the pattern's end counts as a no.
 bool NothingFollowsInto(const TRECode* item, const TRENFAState* t, const TGraphFacts& facts,
@@ -76,6 +76,10 @@ bool NothingFollowsInto(const TRECode* item, const TRENFAState* t, const TGraphF
         [[fallthrough]];
       case nkGroupBegin:
       case nkEmpty:
+      // Entering a loop leads to its exit and the first transitions of its
+      // body, all listed at its body's state; the exit leads past the loop.
+      case nkLoop:
+      case nkLoopExit:
         if (!NothingFollowsInto(item, t->TransitFirst, facts, depth + 1)) return false;
         break;
       default:
