@@ -310,7 +310,9 @@ const TRENFAState* TREMatchEngine::StepLazyRun(const TRENFAState* t, const char1
         q = stop;
       }
     }
-    if (count >= t->LoopLimit) break;
+    // The most repetitions allowed, or one that took nothing: the loop
+    // ends here.
+    if (count >= t->LoopLimit || last == q) break;
     if ((q == end || run.Stops.IsExists(q, end)) && CanStart(exit, q)) {
       loop.Count = count;
       loop.LastP = q;
@@ -324,7 +326,6 @@ const TRENFAState* TREMatchEngine::StepLazyRun(const TRENFAState* t, const char1
     q += length;
     ++count;
   }
-  // The most repetitions allowed: the rest of the pattern must follow.
   loop.Count = count;
   loop.LastP = last;
   p = q;
