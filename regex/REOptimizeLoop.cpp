@@ -128,9 +128,7 @@ void TREMatchEngine::SetupLazyRuns() {
     if (const auto* any = dynamic_cast<const TREAnyCharCode*>(body->Code)) {
       run.AnyRun = true;
       if (!any->IsSingleLine()) {
-        for (char32_t c = 0; c <= 0x2029; ++c) {  // U+2029 is the last line break
-          if (IsLineBreak(c)) run.Stops.Add(c, 0, true);
-        }
+        for (char16_t c : kRELineBreaks) run.Stops.AddUnit(c);
       }
     }
     run.Stops.Finish();
