@@ -94,6 +94,9 @@ TEST(RegexOptimize, SkippedStartsNeverChangeTheMatch) {
       {"(?:ab)+c|x", "", "ababc x", "1:ababc|7:x"},
       {"(?:ab)?c", "", "abc c", "1:abc|5:c"},
       {"^?a", "", "ba", "2:a"},
+      // The last place a match may begin holds a surrogate pair.
+      {"-*\xF0\x9F\x98\x80", "", "\xF0\x9F\x98\x80\xE3\x81\x82", "1:\xF0\x9F\x98\x80"},
+      {"-?\xF0\x9F\x98\x80", "", "a\xF0\x9F\x98\x80", "2:\xF0\x9F\x98\x80"},
   };
   ExpectMatches(std::begin(cases), std::end(cases));
 }
