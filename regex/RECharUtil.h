@@ -58,6 +58,9 @@ constexpr bool IsLineBreak(char32_t c) {
   return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
+// The same line breaks as a list.
+inline constexpr char16_t kRELineBreaks[] = {0x0A, 0x0B, 0x0C, 0x0D, 0x85, 0x2028, 0x2029};
+
 // The code point at p (a surrogate pair read as one when both halves lie
 // before end); units receives the code units it takes.
 inline char32_t REReadCodePoint(const char16_t* p, const char16_t* end, int& units) {

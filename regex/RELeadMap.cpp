@@ -15,6 +15,11 @@ void TRELeadMap::AddClass(const TRECharMap& members, bool positive) {
   (positive ? FUsedPositive : FUsedNegative) = true;
 }
 
+void TRELeadMap::AddUnit(char16_t c) {
+  FAddedUnits += c;
+  FUsedPositive = true;
+}
+
 void TRELeadMap::AddTest(std::function<bool(char32_t)> test) {
   FTests.push_back(std::move(test));
   FUsedPositive = true;
@@ -26,6 +31,7 @@ void TRELeadMap::Clear() {
   FPositiveClasses.clear();
   FNegativeClasses.clear();
   FTests.clear();
+  FAddedUnits.clear();
   FUsedPositive = false;
   FUsedNegative = false;
   FBits.clear();
@@ -34,6 +40,8 @@ void TRELeadMap::Clear() {
 
 bool TRELeadMap::InPositive(char32_t c) const {
   if (FPositive.Contains(c)) return true;
+  if (c <= 0xFFFF && FAddedUnits.find(static_cast<char16_t>(c)) != std::u16string::npos)
+    return true;
   if (std::any_of(FTests.begin(), FTests.end(), [c](const auto& test) { return test(c); }))
     return true;
   return std::any_of(FPositiveClasses.begin(), FPositiveClasses.end(),
@@ -79,6 +87,7 @@ void TRELeadMap::Finish() {
   }
   Mark(FPositive, true);
   for (const TRECharMap* set : FPositiveClasses) Mark(*set, true);
+  for (char16_t c : FAddedUnits) FBits[c >> 6] |= std::uint64_t{1} << (c & 63);
   for (const auto& test : FTests) {
     for (char32_t c = 0; c < 0x10000; ++c) {
       if (test(c)) FBits[c >> 6] |= std::uint64_t{1} << (c & 63);

@@ -22,6 +22,9 @@ class TRELeadMap {
   // Adds every member of a bracket class's set (which already holds the
   // folded forms); the map must outlive this one.
   void AddClass(const TRECharMap& members, bool positive);
+  // Adds one BMP code unit that is no surrogate, as it stands, to the
+  // positive set (cheaper than Add for units far apart).
+  void AddUnit(char16_t c);
   // Adds every character that test accepts (a class whose members are not
   // all listed in a map) to the positive set.
   void AddTest(std::function<bool(char32_t)> test);
@@ -52,6 +55,7 @@ class TRELeadMap {
   std::vector<const TRECharMap*> FPositiveClasses;
   std::vector<const TRECharMap*> FNegativeClasses;
   std::vector<std::function<bool(char32_t)>> FTests;
+  std::u16string FAddedUnits;
   bool FUsedPositive = false;
   bool FUsedNegative = false;
   std::vector<std::uint64_t> FBits;

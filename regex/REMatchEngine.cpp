@@ -1,5 +1,7 @@
 #include "regex/REMatchEngine.h"
 
+#include <algorithm>
+
 #include "regex/QuilRegExpConst.h"
 #include "regex/QuilRegExpW.h"
 #include "regex/RECharUtil.h"
@@ -113,7 +115,7 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
           t = StepLoopEntry(t);
           break;
         case nkLoopExit:
-          t = StepLoopExit(t, p);
+          t = t->LoopKind == lkSimpleReluctant ? StepLazyRun(t, p) : StepLoopExit(t, p);
           break;
         case nkLoopEnd:
           t = StepLoopEnd(t);
@@ -325,6 +327,7 @@ const TRENFAState* TREMatchEngine::StepLoopExit(const TRENFAState* t, const char
   loop.LastP = p;
   switch (t->LoopKind) {
     case lkReluctant:
+    case lkSimpleReluctant:
       // Fewer iterations first: the rest of the pattern, and one more
       // iteration should it fail. When the rest cannot even begin here, the
       // next iteration follows at once.
@@ -340,6 +343,57 @@ const TRENFAState* TREMatchEngine::StepLoopExit(const TRENFAState* t, const char
       if (CanStart(exit, p)) PushResume(TREEntryKind::Resume, exit, p);
       return body;
   }
+}
+
+// Does the same as a StepLoopExit at every character of the run, without
+// the trail and the alternative entries it would leave where the rest of
+// the pattern cannot begin: at each position the rest is tried when the
+// stop map lets it begin there, otherwise the item is taken once more.
+const TRENFAState* TREMatchEngine::StepLazyRun(const TRENFAState* t, const char16_t*& p) {
+  TRELoopStateItem& loop = (*FOwner.FLoopState)[t->LoopIndex];
+  if (loop.Count < t->Min || (loop.Count > 0 && loop.LastP == p) || loop.Count >= t->LoopLimit)
+    return StepLoopExit(t, p);
+  const TRELazyRun& run = FLazyRuns[t->LoopIndex];
+  const TRENFAState* const body = t->Next;
+  const TRENFAState* const exit = t->TransitFirst;
+  const TRECode* const item = body->Code;
+  const char16_t* const end = FOwner.FSearchEndP;
+  TrailLoop(t->LoopIndex);
+  const char16_t* q = p;
+  const char16_t* last = loop.LastP;  // where the last repetition began
+  int count = loop.Count;
+  for (;;) {
+    if (run.AnyRun) {
+      // Every unit the map passes over is one more ".".
+      const std::ptrdiff_t room = std::min<std::ptrdiff_t>(end - q, t->LoopLimit - count);
+      const char16_t* stop = run.Stops.Scan(q, q + room);
+      if (stop == nullptr) stop = q + room;
+      if (stop > q) {
+        count += static_cast<int>(stop - q);
+        last = stop - 1;
+        q = stop;
+      }
+    }
+    // The most repetitions allowed, or one that took nothing: the loop
+    // ends here.
+    if (count >= t->LoopLimit || last == q) break;
+    if ((q == end || run.Stops.IsExists(q, end)) && CanStart(exit, q)) {
+      loop.Count = count;
+      loop.LastP = q;
+      p = q;
+      if (CanStart(body, q)) PushResume(TREEntryKind::Resume, body, q);
+      return exit;
+    }
+    int length = 0;
+    if (!item->IsEqual(q, length)) return nullptr;
+    last = q;
+    q += length;
+    ++count;
+  }
+  loop.Count = count;
+  loop.LastP = last;
+  p = q;
+  return exit;
 }
 
 const TRENFAState* TREMatchEngine::StepLoopEnd(const TRENFAState* t) {

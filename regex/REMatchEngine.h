@@ -40,6 +40,16 @@ enum TREPreMatchMode : std::uint8_t {
   pmBranch,  // one of the literals, one per alternative, must occur
 };
 
+// A lazy repetition of one single-character item whose loop exit runs as
+// one step (StepLazyRun): the characters where what follows the loop can
+// begin, with, for ".", the characters "." refuses.
+struct TRELazyRun {
+  TRELeadMap Stops;
+  // The item is ".": every character the map passes over is one
+  // repetition, so the run skips ahead with a scan of the map.
+  bool AnyRun = false;
+};
+
 class TREMatchEngine {
  public:
   explicit TREMatchEngine(TQuilRegExp& owner) : FOwner(owner) {}
@@ -51,6 +61,9 @@ class TREMatchEngine {
   // The simple repetitions of re's compiled pattern that run possessively,
   // written so or made so by OptimizeLoop; for tests.
   static int PossessiveRepeatCount(const TQuilRegExp& re);
+  // The lazy repetitions of re's compiled pattern that run as lazy runs
+  // (SetupLazyRuns); for tests.
+  static int LazyRunCount(const TQuilRegExp& re);
 
   // Chooses the search strategies of the compiled pattern (REOptimize.cpp).
   // None of them changes which match a search finds; they only skip
@@ -59,6 +72,10 @@ class TREMatchEngine {
   // Makes greedy simple repetitions possessive where giving back a
   // repetition could never let what follows match (REOptimizeLoop.cpp).
   void OptimizeLoop();
+  // Marks the lazy repetitions of one single-character item whose way on
+  // begins with characters that can be listed, and lists them
+  // (REOptimizeLoop.cpp).
+  void SetupLazyRuns();
   void SetupLeadStrings();
   void SetupPreMatchStrings();
   // The pre-check of a search from p: false when no match can exist;
@@ -90,9 +107,9 @@ class TREMatchEngine {
   const char16_t* AfterFailure(const char16_t* q) const;
   // Adds the characters the transitions from t on can begin with to the
   // lead map; false when some of them cannot be listed.
-  bool AddLeadChars(const TRENFAState* t, int depth);
-  bool AddLeadChar(const TRENFAState* t, int depth);
-  bool AddFirstChars(const TRECode* item);
+  bool AddLeadChars(TRELeadMap& map, const TRENFAState* t, int depth);
+  bool AddLeadChar(TRELeadMap& map, const TRENFAState* t, int depth);
+  bool AddFirstChars(TRELeadMap& map, const TRECode* item);
 
   bool Attempt(const char16_t* q);
   bool Run(const TRENFAState* t, const char16_t* p);
@@ -102,6 +119,9 @@ class TREMatchEngine {
   const TRENFAState* StepLoopEntry(const TRENFAState* t);
   const TRENFAState* StepLoopExit(const TRENFAState* t, const char16_t* p);
   const TRENFAState* StepLoopEnd(const TRENFAState* t);
+  // The exit of a lazy run (TRELazyRun): takes the item up to the next
+  // place where the rest of the pattern can begin, in one step.
+  const TRENFAState* StepLazyRun(const TRENFAState* t, const char16_t*& p);
   // Atomic groups and look-around run their body on the same stack above a
   // SubMatch entry; FFrames holds the stack index of each open one.
   const TRENFAState* OpenSubMatch(const TRENFAState* t, const char16_t* start,
@@ -192,4 +212,6 @@ class TREMatchEngine {
   int FLastMark = -1;         // the last mark set in the current attempt
   bool FTracksMarks = false;  // does the pattern name any verb?
   TREGoSubStack FGoSub;
+  // Per loop state item; used where the loop's exit is lkSimpleReluctant.
+  std::vector<TRELazyRun> FLazyRuns;
 };

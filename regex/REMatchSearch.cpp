@@ -97,8 +97,10 @@ bool TREMatchEngine::SearchEach(const char16_t* p, const char16_t* last) {
   for (const char16_t* q = p; q <= last;) {
     if (FLeadCharMode == lcmMap) {
       // A position that passes holds a character, so it lies before end.
-      q = FLeadMap.Scan(q, last < end ? last + 1 : end);
-      if (q == nullptr) return false;
+      // The scan reaches past last by the whole character there, so that a
+      // surrogate pair at last is read as one.
+      q = FLeadMap.Scan(q, last < end ? NextChar(last, end) : end);
+      if (q == nullptr || q > last) return false;
       if (FLeadLiterals && !IsLeadStrings(q)) {
         q = NextChar(q, end);
         continue;

@@ -45,8 +45,10 @@ void TREMatchEngine::Optimize() {
   FLeadLiterals = false;
   FLeadBackOff = 0;
   FAnchorBackOff = 0;
+  FLazyRuns.clear();
   if (TREOptimizeTesting::Disabled()) return;
   OptimizeLoop();
+  SetupLazyRuns();
   SetupLeadStrings();
   // A pre-check skips attempts anywhere in the text, and with verbs an
   // attempt that fails still counts: (*SKIP), (*COMMIT) and (*PRUNE) may end
@@ -101,7 +103,7 @@ void TREMatchEngine::SetupLeadStrings() {
     FLeadCharMode = data.AnyRunTakesLineBreaks() ? lcmTextTop : lcmLineTop;
     return;
   }
-  if (AddLeadChars(FEntry, 0)) {
+  if (AddLeadChars(FLeadMap, FEntry, 0)) {
     FLeadMap.Finish();
     FLeadCharMode = lcmMap;
     FLeadLiterals = FLeadStrings.size() >= 2 && AllLiterals(FLeadStrings);
@@ -111,53 +113,54 @@ void TREMatchEngine::SetupLeadStrings() {
   FLeadCharMode = FLeadStrings.size() >= 2 ? lcmHasLead : lcmNone;
 }
 
-bool TREMatchEngine::AddFirstChars(const TRECode* item) {
+bool TREMatchEngine::AddFirstChars(TRELeadMap& map, const TRECode* item) {
   if (const TRELiteralCode* literal = AsLiteral(item)) {
     const std::u16string& text = literal->Text();
     int units = 0;
-    FLeadMap.Add(REReadCodePoint(text.data(), text.data() + text.size(), units),
-                 literal->CompareOptions(), true);
+    map.Add(REReadCodePoint(text.data(), text.data() + text.size(), units),
+            literal->CompareOptions(), true);
     return true;
   }
   if (const auto* set = dynamic_cast<const TRECharClassCode*>(item)) {
     if (set->IsMapOnly()) {
-      FLeadMap.AddClass(set->Map(), !set->IsNegative());
+      map.AddClass(set->Map(), !set->IsNegative());
     } else {
-      FLeadMap.AddTest([set](char32_t c) { return set->TestChar(c); });
+      map.AddTest([set](char32_t c) { return set->TestChar(c); });
     }
     return true;
   }
   // Shorthand classes and properties: their own test, negation applied.
   if (const auto* set = dynamic_cast<const TREClassItemCode*>(item)) {
-    FLeadMap.AddTest([set](char32_t c) { return set->Test(c); });
+    map.AddTest([set](char32_t c) { return set->Test(c); });
     return true;
   }
   return false;
 }
 
-bool TREMatchEngine::AddLeadChars(const TRENFAState* t, int depth) {
+bool TREMatchEngine::AddLeadChars(TRELeadMap& map, const TRENFAState* t, int depth) {
   if (t == nullptr || depth > kLeadWalkDepth) return false;
   for (; t != nullptr; t = t->Next) {
-    if (!AddLeadChar(t, depth)) return false;
+    if (!AddLeadChar(map, t, depth)) return false;
   }
   return true;
 }
 
-bool TREMatchEngine::AddLeadChar(const TRENFAState* t, int depth) {
+bool TREMatchEngine::AddLeadChar(TRELeadMap& map, const TRENFAState* t, int depth) {
   switch (t->Kind) {
     case nkNormal:
       // A zero-width item ("\b", "$") takes no text: what follows it
       // begins the match.
       if (t->Code->GetCharLength() == 0 && REIsAnchored(t->Code))
-        return AddLeadChars(t->TransitFirst, depth + 1);
-      return AddFirstChars(t->Code);
+        return AddLeadChars(map, t->TransitFirst, depth + 1);
+      return AddFirstChars(map, t->Code);
     case nkChar:
     case nkPlus:
-      return AddFirstChars(t->Code);
+      return AddFirstChars(map, t->Code);
     case nkStar:
-      return AddFirstChars(t->Code) && AddLeadChars(t->TransitFirst, depth + 1);
+      return AddFirstChars(map, t->Code) && AddLeadChars(map, t->TransitFirst, depth + 1);
     case nkBound:
-      return AddFirstChars(t->Code) && (t->Min > 0 || AddLeadChars(t->TransitFirst, depth + 1));
+      return AddFirstChars(map, t->Code) &&
+             (t->Min > 0 || AddLeadChars(map, t->TransitFirst, depth + 1));
     case nkLoop: {
       // The body's transitions, past the loop's own exit; with no least
       // count, what follows the loop too.
@@ -165,21 +168,21 @@ bool TREMatchEngine::AddLeadChar(const TRENFAState* t, int depth) {
       for (const TRENFAState* b = t->TransitFirst; b != nullptr; b = b->Next) {
         if (b->Kind == nkLoopExit) {
           exit = b;
-        } else if (!AddLeadChar(b, depth + 1)) {
+        } else if (!AddLeadChar(map, b, depth + 1)) {
           return false;
         }
       }
-      return t->Min > 0 || (exit != nullptr && AddLeadChars(exit->TransitFirst, depth + 1));
+      return t->Min > 0 || (exit != nullptr && AddLeadChars(map, exit->TransitFirst, depth + 1));
     }
     case nkEmpty:
     case nkGroupBegin:
     case nkAheadMatch:
-      return AddLeadChars(t->TransitFirst, depth + 1);
+      return AddLeadChars(map, t->TransitFirst, depth + 1);
     case nkAheadNoMatch:
     case nkBehindMatch:
     case nkBehindNoMatch:
       // Takes no text: what follows it begins the match.
-      return AddLeadChars(t->ExtendFirst->TransitFirst, depth + 1);
+      return AddLeadChars(map, t->ExtendFirst->TransitFirst, depth + 1);
     default:
       return false;
   }

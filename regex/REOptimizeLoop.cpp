@@ -4,8 +4,13 @@
 // takes. Giving a repetition back would then only place what follows on
 // such a character, where it fails at once, so the search leaves no
 // backtracking entries for the repetition and finds the same matches.
+// Lazy runs: marks the exit of each lazy repetition of one single-character
+// item (".*?", "[^<]+?") lkSimpleReluctant and lists the characters where
+// the pattern's way on from it can begin, so that the matcher runs over
+// the characters in between in one step.
 
 #include "regex/QuilRegExpW.h"
+#include "regex/RECharUtil.h"
 #include "regex/RECode.h"
 #include "regex/REMatchEngine.h"
 #include "regex/RENFA.h"
@@ -46,7 +51,7 @@ bool IsSimpleRepeat(TRENFAKind kind) {
 }
 
 // Does every transition from t on (t and its alternatives, through group
-// boundaries and empty steps) refuse to begin on a character that item
+// boundaries, empty steps and into loops) refuse to begin on a character that item
 // takes? Anything but a plain item, a repetition that must take its item at
 // least once, or the pattern's end counts as a no.
 bool NothingFollowsInto(const TRECode* item, const TRENFAState* t, const TGraphFacts& facts,
@@ -71,6 +76,10 @@ bool NothingFollowsInto(const TRECode* item, const TRENFAState* t, const TGraphF
         [[fallthrough]];
       case nkGroupBegin:
       case nkEmpty:
+      // Entering a loop leads to its exit and the first transitions of its
+      // body, all listed at its body's state; the exit leads past the loop.
+      case nkLoop:
+      case nkLoopExit:
         if (!NothingFollowsInto(item, t->TransitFirst, facts, depth + 1)) return false;
         break;
       default:
@@ -80,7 +89,54 @@ bool NothingFollowsInto(const TRECode* item, const TRENFAState* t, const TGraphF
   return true;
 }
 
+// The one-item body of a lazy loop with exit t that takes exactly one
+// character each iteration, or null.
+const TRENFAState* SingleCharBody(const TRENFAState& t) {
+  const TRENFAState* body = t.Next;
+  if (body == nullptr || body->Next != nullptr) return nullptr;
+  if (body->Kind != nkChar && body->Kind != nkNormal) return nullptr;
+  if (body->Code->GetCharLength() != 1 || body->Code->DependsOnCaptures()) return nullptr;
+  const TRENFAState* end = body->TransitFirst;
+  if (end == nullptr || end->Kind != nkLoopEnd || end->Next != nullptr ||
+      end->LoopIndex != t.LoopIndex)
+    return nullptr;
+  return body;
+}
+
+// The first transitions of what follows a loop exit, past group ends and
+// empty steps that are the only way on.
+const TRENFAState* WayOn(const TRENFAState* t) {
+  constexpr int kMaxSkips = 32;
+  for (int i = 0; i < kMaxSkips && t != nullptr && t->Next == nullptr; ++i) {
+    if (t->Kind != nkGroupEnd && t->Kind != nkEmpty) return t;
+    t = t->TransitFirst;
+  }
+  return t;
+}
+
 }  // namespace
+
+void TREMatchEngine::SetupLazyRuns() {
+  TREStateList& states = *FOwner.FStateList;
+  if (FactsOf(states).HasCalls) return;
+  for (TRENFAState& t : states.Transitions()) {
+    if (t.Kind != nkLoopExit || t.LoopKind != lkReluctant) continue;
+    const TRENFAState* body = SingleCharBody(t);
+    if (body == nullptr) continue;
+    TRELazyRun run;
+    if (!AddLeadChars(run.Stops, WayOn(t.TransitFirst), 0)) continue;
+    if (const auto* any = dynamic_cast<const TREAnyCharCode*>(body->Code)) {
+      run.AnyRun = true;
+      if (!any->IsSingleLine()) {
+        for (char16_t c : kRELineBreaks) run.Stops.AddUnit(c);
+      }
+    }
+    run.Stops.Finish();
+    if (FLazyRuns.empty()) FLazyRuns.resize(FOwner.FLoopState->Count());
+    FLazyRuns[t.LoopIndex] = std::move(run);
+    t.LoopKind = lkSimpleReluctant;
+  }
+}
 
 void TREMatchEngine::OptimizeLoop() {
   TREStateList& states = *FOwner.FStateList;
@@ -98,6 +154,15 @@ int TREMatchEngine::PossessiveRepeatCount(const TQuilRegExp& re) {
   if (re.FStateList == nullptr) return count;
   for (const TRENFAState& t : re.FStateList->Transitions()) {
     if (IsSimpleRepeat(t.Kind) && t.LoopKind == lkPossessive) ++count;
+  }
+  return count;
+}
+
+int TREMatchEngine::LazyRunCount(const TQuilRegExp& re) {
+  int count = 0;
+  if (re.FStateList == nullptr) return count;
+  for (const TRENFAState& t : re.FStateList->Transitions()) {
+    if (t.Kind == nkLoopExit && t.LoopKind == lkSimpleReluctant) ++count;
   }
   return count;
 }

@@ -98,6 +98,9 @@ TEST(RegexOptimize, SkippedStartsNeverChangeTheMatch) {
       // after it does not pick the start.
       {"(*COMMIT)abc", "", "xyzabc", ""},
       {"x?(*SKIP)abc", "", "abxabc", "3:xabc"},
+      // The last place a match may begin holds a surrogate pair.
+      {"-*\xF0\x9F\x98\x80", "", "\xF0\x9F\x98\x80\xE3\x81\x82", "1:\xF0\x9F\x98\x80"},
+      {"-?\xF0\x9F\x98\x80", "", "a\xF0\x9F\x98\x80", "2:\xF0\x9F\x98\x80"},
   };
   ExpectMatches(std::begin(cases), std::end(cases));
 }
@@ -288,6 +291,14 @@ TEST(RegexOptimize, StrategiesFindWhatEveryPositionFinds) {
       {"(a|b)(?1)c", ""},
       {"(?(?=a)ab|c)", ""},
       {"(?:x|(y))(?(1)a|b)z", ""},
+      {"a(.*?)c", ""},
+      {"a.*?c", "3"},
+      {"x[^y]*?y", ""},
+      {".*?ガ", "5"},
+      {"a.{1,3}?c|b", ""},
+      {"(.+?)(?:c|\\d)", "0"},
+      {"a*(?:bc)?\\w", ""},
+      {"[ab]*x?c", ""},
   };
   const std::u16string alphabet = U16("aaabbbccxyz  \n\r1AB-ｶﾞガかカ\xF0\x9F\x98\x80");
   std::mt19937 random(12);

@@ -49,6 +49,11 @@ TEST(RegexPossessive, ConvertsOnlyWhereNothingFollowsIntoTheRun) {
       // Only the repetition that nothing can follow into is converted.
       {"a*b*a", "", "aa", "1:aa", 1},
       {"a*b*c", "", "aabbc", "1:aabbc", 1},
+      // Into an optional part and past it.
+      {"[a-z]*\\s?\\(", "", "ab (cd(", "1:ab (|5:cd(", 1},
+      {"a*(?:b|cd)?e", "", "aacde", "1:aacde", 1},
+      {"a*(?:b|a)?c", "", "aac", "1:aac", 0},
+      {"a*(?:b)?a", "", "aba", "1:aba", 0},
       // What follows can begin with a character of the run.
       {"a*a", "", "aaa", "1:aaa", 0},
       {"\\d+\\w", "", "123", "1:123", 0},
