@@ -328,32 +328,13 @@ TPiece AddCall(TChoices& in, TDiffPattern& out) {
     const std::u16string back = NumberText(out.GroupClosed.size() - g + 1);
     const std::u16string name = u"g" + number;
     out.Called[g] = true;
-    switch (in.Next(out.GroupNamed[g - 1] ? 8 : 5)) {
-      case 0:
-        out.Add(u"(?" + number + u")");
-        break;
-      case 1:
-        out.Add(u"\\g<" + number + u">");
-        break;
-      case 2:
-        out.Add(u"\\g'" + number + u"'");
-        break;
-      case 3:
-        out.Add(u"(?-" + back + u")");
-        break;
-      case 4:
-        out.Add(u"\\g<-" + back + u">");
-        break;
-      case 5:
-        out.Add(u"(?&" + name + u")");
-        break;
-      case 6:
-        out.Add(u"(?P>" + name + u")");
-        break;
-      default:
-        out.Add(u"\\g<" + name + u">");
-        break;
-    }
+    // The spellings by number first; those by name only for a named group.
+    const std::u16string spellings[] = {
+        u"(?" + number + u")", u"\\g<" + number + u">", u"\\g'" + number + u"'",
+        u"(?-" + back + u")",  u"\\g<-" + back + u">",  u"(?&" + name + u")",
+        u"(?P>" + name + u")", u"\\g<" + name + u">",
+    };
+    out.Add(spellings[in.Next(out.GroupNamed[g - 1] ? 8 : 5)]);
     return {true, true};
   }
   const std::vector<std::size_t> open = GroupsWhere(out, false);
