@@ -140,12 +140,14 @@ class TCalloutAnswers {
         FSubjectLength(static_cast<int>(subjectLength)),
         FPatternLength(static_cast<int>(patternLength)) {}
 
+  // An explicit callout reports a next item of length 1 even when it ends
+  // the pattern.
   void operator()(TQuilRegExp&, const TCalloutData& data, bool& isMatch, int& matchLength) {
     if (data.Version != 1 || data.CalloutNumber < 0 || data.CalloutNumber > 255 ||
         data.CurrentPosition < 1 || data.CurrentPosition > FSubjectLength + 1 ||
         data.StartMatch < 1 || data.StartMatch > FSubjectLength + 1 || data.PatternPosition < 1 ||
         data.PatternPosition > FPatternLength + 1 || data.NextItemLength < 0 ||
-        data.PatternPosition - 1 + data.NextItemLength > FPatternLength)
+        data.PatternPosition - 1 + data.NextItemLength > FPatternLength + 1)
       std::abort();
     const uint8_t answer = FSize > 0 ? FData[FNext++ % FSize] : 0;
     isMatch = (answer & 1) != 0;
