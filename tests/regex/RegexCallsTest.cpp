@@ -252,6 +252,10 @@ TEST(RegexCalls, VerbsInACalledGroupAreConfinedToTheCall) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(Pcre2AllMatches(c.pattern, c.subject), c.matches);
   }
+  // A (*SKIP:name) that finds no mark is passed over, in a call too (PCRE2
+  // fails the call there: "1:_|2:x").
+  const MatchCase unpaired[] = {{"(*SKIP:m)(?<=\\S)\\d+|\\S(?R)?a*", "", "_x", "1:_x"}};
+  ExpectMatches(std::begin(unpaired), std::end(unpaired));
 }
 
 // A callout as a condition: the handler's answer picks the branch, and
