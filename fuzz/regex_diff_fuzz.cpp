@@ -74,10 +74,13 @@
 //   - A "(*SKIP:name)" that finds no mark is passed over in both; PCRE2 does
 //     it by trying the attempt again, which an anchored pattern never does
 //     ("\A(?!(?!(*SKIP:m)x|\w))" finds nothing in "a" there, "" at 0 in
-//     ours). Inside a call PCRE2 cannot try again either, and the call
-//     fails ("(*SKIP:m)(?<=\S)\d+|\S(?R)?a*" on "_x" is "_" there, "_x"
-//     here). Patterns with "(*SKIP:" and "\A", "^", "\G" or a call are
-//     skipped.
+//     ours). Patterns with both "(*SKIP:" and "\A", "^" or "\G" are skipped.
+//   - (*COMMIT), (*PRUNE), (*SKIP) and (*THEN) backtracked onto in a called
+//     group make that call fail in both. Where recursions nest, PCRE2 10.42
+//     goes on past such a verb in a recursion that has returned
+//     ("x(?&G)\z" with G = "\w(?&G)?\S(*COMMIT)" matches "xaaaaaa" there,
+//     nothing here), and an unpaired "(*SKIP:name)" fails a call there.
+//     Patterns with both a call and one of these verbs are skipped.
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
@@ -548,15 +551,22 @@ bool Pcre2Matches(pcre2_code* code, const std::u16string& subject, bool hasGloba
   return complete;
 }
 
-// A "(*SKIP:name)" that may find no mark where PCRE2 cannot try the attempt
-// again: an anchored pattern, or a call.
-bool HasSkipNameWithoutRetry(const TDiffPattern& pattern) {
+bool HasSkipNameAndAnchor(const std::u16string& pattern) {
+  return pattern.find(u"(*SKIP:") != std::u16string::npos &&
+         (pattern.find(u"\\A") != std::u16string::npos ||
+          pattern.find(u'^') != std::u16string::npos ||
+          pattern.find(u"\\G") != std::u16string::npos);
+}
+
+// A verb that cuts backtracking in a pattern with a call or recursion.
+bool HasCuttingVerbAndCall(const TDiffPattern& pattern) {
   const std::u16string& text = pattern.Ours;
   const bool calls =
       std::find(pattern.Called.begin(), pattern.Called.end(), true) != pattern.Called.end();
-  return text.find(u"(*SKIP:") != std::u16string::npos &&
-         (calls || text.find(u"\\A") != std::u16string::npos ||
-          text.find(u'^') != std::u16string::npos || text.find(u"\\G") != std::u16string::npos);
+  return calls && (text.find(u"(*COMMIT") != std::u16string::npos ||
+                   text.find(u"(*PRUNE") != std::u16string::npos ||
+                   text.find(u"(*SKIP") != std::u16string::npos ||
+                   text.find(u"(*THEN") != std::u16string::npos);
 }
 
 bool HasThenAndLookAround(const std::u16string& pattern) {
@@ -606,7 +616,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TDiffPattern pattern;
   AddAlternation(in, pattern, 0);
   const std::u16string subject = MakeSubject(in.Rest(), in.Left(), pattern.HasAnyChar);
-  if (HasThenAndLookAround(pattern.Ours) || HasSkipNameWithoutRetry(pattern)) return 0;
+  if (HasThenAndLookAround(pattern.Ours) || HasSkipNameAndAnchor(pattern.Ours) ||
+      HasCuttingVerbAndCall(pattern))
+    return 0;
 
   static const bool show = std::getenv("GLEANORY_DIFF_SHOW") != nullptr;
   if (show)

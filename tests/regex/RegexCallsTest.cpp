@@ -252,10 +252,15 @@ TEST(RegexCalls, VerbsInACalledGroupAreConfinedToTheCall) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(Pcre2AllMatches(c.pattern, c.subject), c.matches);
   }
-  // A (*SKIP:name) that finds no mark is passed over, in a call too (PCRE2
-  // fails the call there: "1:_|2:x").
-  const MatchCase unpaired[] = {{"(*SKIP:m)(?<=\\S)\\d+|\\S(?R)?a*", "", "_x", "1:_x"}};
-  ExpectMatches(std::begin(unpaired), std::end(unpaired));
+  // Where PCRE2 10.42 differs: an unpaired (*SKIP:name) is passed over in a
+  // call too (PCRE2 fails the call: "1:_|2:x"), and a verb in a nested
+  // recursion that has returned still makes that recursion fail when
+  // backtracked onto (PCRE2 goes on past it: "1:xaaaaaa").
+  const MatchCase pcre2Differs[] = {
+      {"(*SKIP:m)(?<=\\S)\\d+|\\S(?R)?a*", "", "_x", "1:_x"},
+      {"(?(DEFINE)(?<G>\\w(?&G)?\\S(*COMMIT)))x(?&G)\\z", "", "xaaaaaa", ""},
+  };
+  ExpectMatches(std::begin(pcre2Differs), std::end(pcre2Differs));
 }
 
 // A callout as a condition: the handler's answer picks the branch, and
