@@ -74,13 +74,18 @@
 //   - A "(*SKIP:name)" that finds no mark is passed over in both; PCRE2 does
 //     it by trying the attempt again, which an anchored pattern never does
 //     ("\A(?!(?!(*SKIP:m)x|\w))" finds nothing in "a" there, "" at 0 in
-//     ours). Patterns with both "(*SKIP:" and "\A", "^" or "\G" are skipped.
+//     ours), and the retry ignores every "(*SKIP:name)" reached before too
+//     ("a(*MARK:m)(*SKIP:m)(*SKIP:n)b|." on "ac" is "1:a|2:c" there, "2:c"
+//     here). Patterns with "(*SKIP:" and "\A", "^", "\G" or a second
+//     "(*SKIP:" are skipped.
 //   - (*COMMIT), (*PRUNE), (*SKIP) and (*THEN) backtracked onto in a called
 //     group make that call fail in both. Where recursions nest, PCRE2 10.42
 //     goes on past such a verb in a recursion that has returned
 //     ("x(?&G)\z" with G = "\w(?&G)?\S(*COMMIT)" matches "xaaaaaa" there,
 //     nothing here), and an unpaired "(*SKIP:name)" fails a call there.
-//     Patterns with both a call and one of these verbs are skipped.
+//     PCRE2 also fails a call of a group whose "(*ACCEPT)" stands in a
+//     look-ahead ("(?=(a(*ACCEPT)z))(?1)b" on "ab"; "ab" here). Patterns
+//     with both a call and one of these verbs or "(*ACCEPT)" are skipped.
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
@@ -551,22 +556,28 @@ bool Pcre2Matches(pcre2_code* code, const std::u16string& subject, bool hasGloba
   return complete;
 }
 
-bool HasSkipNameAndAnchor(const std::u16string& pattern) {
-  return pattern.find(u"(*SKIP:") != std::u16string::npos &&
-         (pattern.find(u"\\A") != std::u16string::npos ||
+// A "(*SKIP:name)" that may find no mark where PCRE2's retry of the attempt
+// differs: an anchored pattern, or a second "(*SKIP:name)".
+bool HasSkipNameRetry(const std::u16string& pattern) {
+  const std::size_t first = pattern.find(u"(*SKIP:");
+  return first != std::u16string::npos &&
+         (pattern.find(u"(*SKIP:", first + 1) != std::u16string::npos ||
+          pattern.find(u"\\A") != std::u16string::npos ||
           pattern.find(u'^') != std::u16string::npos ||
           pattern.find(u"\\G") != std::u16string::npos);
 }
 
-// A verb that cuts backtracking in a pattern with a call or recursion.
-bool HasCuttingVerbAndCall(const TDiffPattern& pattern) {
+// A verb that cuts backtracking, or "(*ACCEPT)", in a pattern with a call
+// or recursion.
+bool HasVerbAndCall(const TDiffPattern& pattern) {
   const std::u16string& text = pattern.Ours;
   const bool calls =
       std::find(pattern.Called.begin(), pattern.Called.end(), true) != pattern.Called.end();
   return calls && (text.find(u"(*COMMIT") != std::u16string::npos ||
                    text.find(u"(*PRUNE") != std::u16string::npos ||
                    text.find(u"(*SKIP") != std::u16string::npos ||
-                   text.find(u"(*THEN") != std::u16string::npos);
+                   text.find(u"(*THEN") != std::u16string::npos ||
+                   text.find(u"(*ACCEPT") != std::u16string::npos);
 }
 
 bool HasThenAndLookAround(const std::u16string& pattern) {
@@ -616,8 +627,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TDiffPattern pattern;
   AddAlternation(in, pattern, 0);
   const std::u16string subject = MakeSubject(in.Rest(), in.Left(), pattern.HasAnyChar);
-  if (HasThenAndLookAround(pattern.Ours) || HasSkipNameAndAnchor(pattern.Ours) ||
-      HasCuttingVerbAndCall(pattern))
+  if (HasThenAndLookAround(pattern.Ours) || HasSkipNameRetry(pattern.Ours) ||
+      HasVerbAndCall(pattern))
     return 0;
 
   static const bool show = std::getenv("GLEANORY_DIFF_SHOW") != nullptr;

@@ -79,6 +79,9 @@ TEST(RegexVerbs, WhatTheSearchFinds) {
       {"a(?!(*MARK:m)b(*SKIP:m)x)|.", "", "abc", "1:a|2:b|3:c"},
       {"(?!(*SKIP:m)x|a)", "", "a", "2:"},
       {"\\A(?!(?!(*SKIP:m)x|\\w))", "", "a", "1:"},
+      // An unpaired (*SKIP:name) leaves the ones reached before it working
+      // (PCRE2 10.42 retries the attempt without any of them: "1:a|2:c").
+      {"a(*MARK:m)(*SKIP:m)(*SKIP:n)b|.", "", "ac", "2:c"},
       // A callout without a handler never matches.
       {"(?C1)", "", "abc", ""},
       {"a(?C)b|c", "", "abc", "3:c"},
