@@ -115,19 +115,14 @@ TREMatchEngine::TREVerbOutcome TREMatchEngine::ThenBacktracked(int scope, const 
       }
       FFrames.pop_back();
     }
-    if (entry.Kind == TREEntryKind::Call) {
+    const bool callStart = entry.Kind == TREEntryKind::Call;
+    Unwind(FStack.Size() - 1);
+    if (callStart) {
       // Confined to the called group: with no branch left in it, the call
       // fails.
-      UndoCallStep(entry);
-      FStack.Pop();
       ++FGeneration;
       return TREVerbOutcome::Continue;
     }
-    if (entry.Kind == TREEntryKind::Return)
-      UndoCallStep(entry);
-    else
-      Restore(entry);
-    FStack.Pop();
   }
   ++FGeneration;
   return TREVerbOutcome::Fail;
