@@ -5,11 +5,11 @@
 namespace gleanory {
 
 QString FromAnsi(const std::string& cp932) {
-  return QString::fromStdString(AnsiToUTF8(cp932));
+  return QString::fromStdString(CarriedAnsiToUTF8(cp932));
 }
 
 std::string ToAnsi(const QString& text) {
-  return UTF8ToAnsi(text.toStdString());
+  return UTF8ToCarriedAnsi(text.toStdString());
 }
 
 std::chrono::year_month_day ToYearMonthDay(const QDate& date) {

@@ -10,10 +10,12 @@
 
 namespace gleanory {
 
-// Code page 932 text as the window shows it.
+// Code page 932 text as the window shows it; carried characters (see
+// UTF8ToCarriedAnsi) come back as they were.
 QString FromAnsi(const std::string& cp932);
-// The window's text in code page 932 (a character that code page 932 lacks
-// becomes its look-alike or "?", as an ANSI edit box gives it).
+// The window's text in code page 932, carrying every character that code
+// page 932 does not hold exactly, so that a keyword reaches the search and
+// the settings file as it was typed.
 std::string ToAnsi(const QString& text);
 
 std::chrono::year_month_day ToYearMonthDay(const QDate& date);

@@ -69,7 +69,7 @@ int RunHarvestCommand(const HarvestCommand& command) {
   const SiteConfig site = SiteConfig::FromEnvironment();
 
   SearchConditions conditions;
-  conditions.Keyword = NormalizeKeyword(UTF8ToAnsi(command.keyword));
+  conditions.Keyword = NormalizeKeyword(UTF8ToCarriedAnsi(command.keyword));
   if (conditions.Keyword.empty()) {
     std::fprintf(stderr, "%s\n(Give the words to search for with --keyword.)\n", kNoKeyword);
     return kFailureExit;

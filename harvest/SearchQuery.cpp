@@ -91,7 +91,7 @@ std::string EncodeForQuery(std::string_view utf8) {
 }
 
 std::string BuildSearchQuery(const SearchConditions& conditions) {
-  std::string query = "p=" + EncodeForQuery(AnsiToUTF8(Trim(conditions.Keyword)));
+  std::string query = "p=" + EncodeForQuery(CarriedAnsiToUTF8(Trim(conditions.Keyword)));
   query += conditions.MatchAll ? "&vaop=a" : "&vaop=o";
   query += "&sort=";
   query += SortValue(conditions.SortChoice);

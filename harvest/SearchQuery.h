@@ -9,7 +9,9 @@
 namespace gleanory {
 
 // The conditions of one run, handed from the front end to the worker.
-// Every text is a code page 932 byte string.
+// Every text is a code page 932 byte string; the keyword carries the
+// characters that code page 932 does not hold exactly (UTF8ToCarriedAnsi),
+// so that it reaches the search address as the user gave it.
 struct SearchConditions {
   std::string Keyword;
   bool MatchAll = true;  // AND (true) or OR (false)

@@ -33,7 +33,10 @@ namespace gleanory {
 // The section and keys of the window's settings.
 inline constexpr std::string_view kSettingsSection = "Config";
 namespace settings_key {
-inline constexpr std::string_view kWord = "Word";            // keyword, trimmed
+// The keyword, trimmed; in code page 932 carrying what the code page lacks
+// (UTF8ToCarriedAnsi), so that an older file of plain code page 932 reads
+// as before.
+inline constexpr std::string_view kWord = "Word";
 inline constexpr std::string_view kSort = "Sort";            // sort position, -1 for none
 inline constexpr std::string_view kSelWord = "SelWord";      // 1 OR, 0 AND
 inline constexpr std::string_view kSelTime = "SelTime";      // 0 to 4

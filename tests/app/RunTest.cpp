@@ -16,6 +16,7 @@
 
 #include "AppTestSupport.h"
 #include "Fixtures.h"
+#include "KeywordCases.h"
 #include "TestHttpsServer.h"
 #include "harvest/ResultFile.h"
 #include "site/CodePage.h"
@@ -93,6 +94,21 @@ TEST_F(ThreadedRunTest, AKeywordOfBlanksIsNoKeyword) {
   EXPECT_EQ(dialogs_.shown, std::vector{Info("キーワードが入力されていません。", "Error")});
   EXPECT_EQ(Find<QLineEdit>(*window_, "txtWord")->text(), "");
   EXPECT_TRUE(Idle());
+}
+
+// A keyword reaches the search address exactly as it was typed.
+TEST_F(ThreadedRunTest, KeywordsReachTheSearchAddressAsTyped) {
+  server_.SetRoutes({Page("/search", "search-none.html")});
+  for (const test::KeywordCase& c : test::kKeywordCases) {
+    Find<QLineEdit>(*window_, "txtWord")->setText(QString::fromUtf8(c.typed));
+    RunToEnd();
+    const auto requests = server_.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().requestLine,
+              std::string("GET /search?p=") + c.query +
+                  "&vaop=a&sort=0&dflg=&noct=0&search=all&flg=3&dnum= HTTP/1.1");
+    EXPECT_EQ(Find<QLineEdit>(*window_, "txtWord")->text(), QString::fromUtf8(c.typed));
+  }
 }
 
 TEST_F(ThreadedRunTest, ATopLevelCategoryNeedsAMarkedNode) {

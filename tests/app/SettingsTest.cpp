@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "AppTestSupport.h"
+#include "KeywordCases.h"
 #include "site/CodePage.h"
 #include "store/SettingsFile.h"
 
@@ -135,6 +136,23 @@ TEST_F(SettingsTest, ClosingTheIdleWindowSavesTheConditions) {
   EXPECT_EQ(Read("BeginTime"), "2005/06/07");
   EXPECT_EQ(Read("EndTime"), "2006/07/08");
   EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+// The file stays in code page 932; what the code page lacks is carried, and
+// every keyword comes back exactly as it was typed.
+TEST_F(SettingsTest, KeywordsComeBackExactly) {
+  for (const test::KeywordCase& c : test::kKeywordCases) {
+    const QString typed = QString::fromUtf8(c.typed);
+    auto window = Open();
+    Find<QLineEdit>(*window, "txtWord")->setText(typed);
+    EXPECT_TRUE(window->close());
+    const std::string stored = SettingsFile(home_.SettingsPath()).ReadString("Config", "Word", "");
+    if (c.heldByCodePage932) {
+      EXPECT_EQ(stored, UTF8ToAnsi(c.typed)) << c.typed;
+    }
+    EXPECT_EQ(CarriedAnsiToUTF8(stored), c.typed);
+    EXPECT_EQ(Find<QLineEdit>(*Open(), "txtWord")->text(), typed);
+  }
 }
 
 TEST_F(SettingsTest, TheDateRangeIsSavedWithItsDates) {

@@ -20,6 +20,7 @@
 
 #include "CsvReader.h"
 #include "Fixtures.h"
+#include "KeywordCases.h"
 #include "TempDir.h"
 #include "TestHttpsServer.h"
 #include "harvest/ResultFile.h"
@@ -308,6 +309,26 @@ TEST_F(CliTest, TheConditionsReachTheSearchAddress) {
                 "GET /search?p=%E7%8C%AB+%E7%8A%AC&vaop=o&sort=20&dflg=4&dfrom_y=2004&dfrom_m=01"
                 "&dfrom_d=01&dto_y=2024&dto_m=05&dto_d=09&noct=0&search=all&flg=3&dnum= HTTP/1.1"});
   EXPECT_EQ(ReadFileBytes(Csv()), kResultHeader + "\r\n");
+}
+
+// Every keyword reaches the search address exactly as typed, whatever the
+// result file's encoding.
+TEST_F(CliTest, KeywordsReachTheSearchAddressAsTyped) {
+  InitDatabase();
+  server_.SetRoutes({Page("/search", "search-none.html")});
+  for (const char* encoding : {"cp932", "utf-8"}) {
+    for (const test::KeywordCase& c : test::kKeywordCases) {
+      const std::size_t before = RequestLines().size();
+      const Finished run =
+          Gleanory({"harvest", "--keyword", c.typed, "--encoding", encoding, "--out", Csv()});
+      EXPECT_EQ(run.exitCode, 1) << run.err;
+      const std::vector<std::string> lines = RequestLines();
+      ASSERT_EQ(lines.size(), before + 1) << c.typed;
+      EXPECT_EQ(lines.back(), std::string("GET /search?p=") + c.query +
+                                  "&vaop=a&sort=0&dflg=&noct=0&search=all&flg=3&dnum= HTTP/1.1")
+          << c.typed << " " << encoding;
+    }
+  }
 }
 
 TEST_F(CliTest, CtrlCEndsTheRunWithWholeRecords) {

@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "KeywordCases.h"
+#include "harvest/RunInput.h"
+#include "site/CodePage.h"
+
 namespace gleanory {
 namespace {
 
@@ -86,6 +90,19 @@ TEST(SearchQueryTest, EncodeForQuery) {
       {std::string("\x00\x7F", 2), "%00%7F"},
   };
   for (const Case& c : cases) EXPECT_EQ(EncodeForQuery(c.utf8), c.expected) << c.utf8;
+}
+
+// A keyword reaches the address as typed; one that code page 932 holds gives
+// the address of the plain code page 932 conversion, byte for byte.
+TEST(SearchQueryTest, KeywordsReachTheAddressAsTyped) {
+  for (const test::KeywordCase& c : test::kKeywordCases) {
+    const std::string query =
+        BuildSearchQuery(Conditions(NormalizeKeyword(UTF8ToCarriedAnsi(c.typed))));
+    const std::string keywordPart = query.substr(0, query.find("&vaop="));
+    EXPECT_EQ(keywordPart, std::string("p=") + c.query) << c.typed;
+    const std::string plain = BuildSearchQuery(Conditions(NormalizeKeyword(UTF8ToAnsi(c.typed))));
+    EXPECT_EQ(query == plain, c.heldByCodePage932) << c.typed;
+  }
 }
 
 TEST(SearchQueryTest, CategoryPartAndAddress) {
