@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DatePicker.h"
+#include "app/DirectoryFetch.h"
 #include "app/MainThreadGate.h"
 #include "app/TaskbarProgress.h"
 #include "harvest/HarvestHost.h"
@@ -23,7 +25,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -76,6 +77,9 @@ class TFrmMain : public QWidget, public HarvestHost {
   void btnCancelClick();
   void btnClearClick();
   void btnGetCategoryClick();
+  // Fetches the site's category directory into an empty database, or stops
+  // the fetch under way.
+  void btnFetchCategoriesClick();
   void cmbCtgrClick();
   void chkItemClick();
   void spbButtonClick(QObject* sender);
@@ -89,6 +93,7 @@ class TFrmMain : public QWidget, public HarvestHost {
   const std::string& CategoryList() const { return categoryList_; }
   // Whether a worker exists (running, winding down or waiting to be released).
   bool HasWorker() const;
+  bool FetchingCategories() const { return directoryFetch_ != nullptr; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -112,6 +117,10 @@ class TFrmMain : public QWidget, public HarvestHost {
   void ApplyTimeTag(int tag);
   int CheckedTimeTag() const;
   void ClearStatus();
+  // Takes or refuses the dates being typed into the pickers; false when one
+  // was refused.
+  bool CommitTypedDates();
+  void ShowRefusedDate(const QString& field, const QString& typed);
 
   // Category picker.
   void FillTopLevelList();
@@ -123,6 +132,12 @@ class TFrmMain : public QWidget, public HarvestHost {
   void SetAllMarks(bool checked);
   void EnableTreeButtons(bool enabled);
   QTreeWidgetItem* NodeItem(std::size_t position) const;
+
+  // The category directory offered in the tree area while the chosen
+  // top-level category has no middle categories (a fresh database).
+  void UpdateCategoryOffer();
+  void LockForCategoryFetch(bool locked);
+  void CategoriesFetched(bool fetched, bool stopped);
 
   // Settings.
   void RestoreSettings();
@@ -167,6 +182,8 @@ class TFrmMain : public QWidget, public HarvestHost {
   // A worker whose end-of-run step has run; released once that step has
   // returned.
   std::unique_ptr<TMyThread> endedWorker_;
+  // The download of the category directory under way, if any.
+  std::unique_ptr<DirectoryFetch> directoryFetch_;
   // A Start that waits for the forgotten worker to end.
   bool startPending_ = false;
   SearchConditions pendingConditions_;
@@ -192,15 +209,17 @@ class TFrmMain : public QWidget, public HarvestHost {
   QGroupBox* grp02 = nullptr;
   QRadioButton* rdTime[5] = {};
   QLabel* lblDate1 = nullptr;
-  QDateEdit* cmbDate1 = nullptr;
+  DatePicker* cmbDate1 = nullptr;
   QLabel* lblDate2 = nullptr;
-  QDateEdit* cmbDate2 = nullptr;
+  DatePicker* cmbDate2 = nullptr;
   QLabel* lblCtgr = nullptr;
   QComboBox* cmbCtgr = nullptr;
   QCheckBox* chkItem = nullptr;
   QToolButton* spbCollapse = nullptr;
   QToolButton* spbExpand = nullptr;
   QTreeWidget* TreeView = nullptr;
+  QLabel* lblNoCategories = nullptr;
+  QPushButton* btnFetchCategories = nullptr;
   QPushButton* btnAction = nullptr;
   QPushButton* btnClear = nullptr;
   QPushButton* btnCancel = nullptr;

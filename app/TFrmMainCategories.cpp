@@ -46,6 +46,7 @@ void TFrmMain::RebuildTree() {
   }
   ShowTreeNodes();
   TreeView->setUpdatesEnabled(true);
+  UpdateCategoryOffer();
 }
 
 void TFrmMain::ShowTreeNodes() {

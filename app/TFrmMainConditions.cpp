@@ -18,6 +18,8 @@ namespace {
 constexpr char kClearQuestion[] = "設定した条件を初期化します。\nよろしいですか？";
 constexpr char kClearTitle[] = "変更確認";
 constexpr int kDateRangeTag = 5;
+constexpr char kRefusedDateTitle[] = "Error";
+constexpr char kDateFormat[] = "yyyy/MM/dd";
 
 }  // namespace
 
@@ -37,6 +39,20 @@ int TFrmMain::CheckedTimeTag() const {
   for (const QRadioButton* button : rdTime)
     if (button->isChecked()) return button->property("tag").toInt();
   return 1;
+}
+
+bool TFrmMain::CommitTypedDates() {
+  const bool begin = cmbDate1->CommitTypedDate();
+  const bool end = cmbDate2->CommitTypedDate();
+  return begin && end;
+}
+
+void TFrmMain::ShowRefusedDate(const QString& field, const QString& typed) {
+  dialogs_.Information(
+      QString("%1に「%2」は指定できません。\n%3 から %4 までの日付を入力してください。")
+          .arg(field, typed, cmbDate1->minimumDate().toString(kDateFormat),
+               cmbDate1->maximumDate().toString(kDateFormat)),
+      kRefusedDateTitle);
 }
 
 void TFrmMain::txtWordDblClick() {

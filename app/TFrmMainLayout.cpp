@@ -57,8 +57,8 @@ QFont PixelFont(const QFont& base, int pixels) {
   return font;
 }
 
-QDateEdit* MakeDatePicker(QWidget* parent, const char* name, int top) {
-  auto* picker = Make<QDateEdit>(parent, name, 12, top, 145, 20);
+DatePicker* MakeDatePicker(QWidget* parent, const char* name, int top) {
+  auto* picker = Make<DatePicker>(parent, name, 12, top, 145, 20);
   picker->setDisplayFormat("yyyy/MM/dd");
   picker->setCalendarPopup(true);
   picker->setMinimumDate(DefaultBeginDate());
@@ -156,6 +156,15 @@ void TFrmMain::BuildControls() {
     treePalette.setColor(QPalette::Inactive, role, treePalette.color(QPalette::Active, role));
   TreeView->setPalette(treePalette);
 
+  // Over the tree area, shown while the chosen top-level category has no
+  // middle categories.
+  lblNoCategories = Make<QLabel>(this, "lblNoCategories", 200, 140, 240, 60);
+  lblNoCategories->setAlignment(Qt::AlignCenter);
+  lblNoCategories->setWordWrap(true);
+  lblNoCategories->hide();
+  btnFetchCategories = Make<QPushButton>(this, "btnFetchCategories", 250, 206, 140, 28);
+  btnFetchCategories->hide();
+
   btnAction = Make<QPushButton>(this, "btnAction", 10, 350, 84, 28);
   btnAction->setText("取得開始 (&R)");
   btnClear = Make<QPushButton>(this, "btnClear", 95, 350, 84, 28);
@@ -183,9 +192,10 @@ void TFrmMain::BuildControls() {
 }
 
 void TFrmMain::SetTabOrder() {
-  QWidget* order[] = {rdWord1,   rdWord2,   txtWord,   cmbSort,  rdTime[0], rdTime[1],
-                      rdTime[2], rdTime[3], rdTime[4], cmbDate1, cmbDate2,  cmbCtgr,
-                      chkItem,   TreeView,  btnAction, btnClear, btnCancel, btnGetCategory2};
+  QWidget* order[] = {rdWord1,   rdWord2,   txtWord,   cmbSort,        rdTime[0],
+                      rdTime[1], rdTime[2], rdTime[3], rdTime[4],      cmbDate1,
+                      cmbDate2,  cmbCtgr,   chkItem,   TreeView,       btnFetchCategories,
+                      btnAction, btnClear,  btnCancel, btnGetCategory2};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -202,10 +212,24 @@ void TFrmMain::ConnectHandlers() {
             [this, button] { Guard([this, button] { spbButtonClick(button); }); });
   connect(TreeView, &QTreeWidget::itemChanged, this,
           [this](QTreeWidgetItem* item) { Guard([this, item] { TreeItemChanged(item); }); });
-  connect(btnAction, &QPushButton::clicked, this, [this] { Guard([this] { btnActionClick(); }); });
+  // A date still being typed is taken (or refused) before the run starts.
+  connect(btnAction, &QPushButton::clicked, this, [this] {
+    Guard([this] {
+      if (CommitTypedDates()) btnActionClick();
+    });
+  });
+  // Told once the key or focus change that ended the typing is handled.
+  connect(
+      cmbDate1, &DatePicker::DateRefused, this,
+      [this](const QString& typed) { ShowRefusedDate("開始年月日", typed); }, Qt::QueuedConnection);
+  connect(
+      cmbDate2, &DatePicker::DateRefused, this,
+      [this](const QString& typed) { ShowRefusedDate("終了年月日", typed); }, Qt::QueuedConnection);
   connect(btnCancel, &QPushButton::clicked, this, [this] { Guard([this] { btnCancelClick(); }); });
   connect(btnGetCategory2, &QPushButton::clicked, this,
           [this] { Guard([this] { btnGetCategoryClick(); }); });
+  connect(btnFetchCategories, &QPushButton::clicked, this,
+          [this] { Guard([this] { btnFetchCategoriesClick(); }); });
 }
 
 }  // namespace gleanory

@@ -99,7 +99,7 @@ std::string CategoryDirectoryUrl(const SiteConfig& site) {
 }
 
 std::filesystem::path CategoryDirectoryFile(const std::filesystem::path& home) {
-  return home / "tmp.dat";
+  return home / "db" / "dir_list.dat";
 }
 
 std::string DirectoryCode(std::string_view line) {
@@ -116,18 +116,26 @@ std::string DirectoryCode(std::string_view line) {
   return RemoveFirstD(pieces.back());
 }
 
-CategoryImportResult ImportCategories(CategoryDatabase& database, const SiteConfig& site,
-                                      const std::filesystem::path& directoryFile,
-                                      const std::function<void()>& afterEachLine) {
+void FetchCategoryDirectory(const SiteConfig& site, const std::filesystem::path& directoryFile,
+                            const std::atomic<bool>* stop) {
   const std::string url = CategoryDirectoryUrl(site);
   DownloadOptions options;
   options.caFile = site.caFile;
+  options.stop = stop;
   const bool fetched = DownloadToFile(url, directoryFile, options);
+  if (stop != nullptr && *stop)
+    throw CategoryImportError("the download of the category directory page " + url +
+                              " was stopped; the sub-category table was left unchanged");
   std::this_thread::sleep_for(std::chrono::milliseconds(site.directoryPagePauseMs));
   if (!fetched)
     throw CategoryImportError("cannot fetch the category directory page " + url +
                               "; the sub-category table was left unchanged");
+}
 
+CategoryImportResult ReadCategoryDirectory(CategoryDatabase& database, const SiteConfig& site,
+                                           const std::filesystem::path& directoryFile,
+                                           const std::function<void()>& afterEachLine) {
+  const std::string url = CategoryDirectoryUrl(site);
   const std::vector<std::string> lines = LoadLines(directoryFile);
   DirectoryReader reader(database);
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -141,6 +149,13 @@ CategoryImportResult ImportCategories(CategoryDatabase& database, const SiteConf
                               "sub-category table was left unchanged");
   database.ReplaceSubCategories(reader.rows());
   return reader.result();
+}
+
+CategoryImportResult ImportCategories(CategoryDatabase& database, const SiteConfig& site,
+                                      const std::filesystem::path& directoryFile,
+                                      const std::function<void()>& afterEachLine) {
+  FetchCategoryDirectory(site, directoryFile);
+  return ReadCategoryDirectory(database, site, directoryFile, afterEachLine);
 }
 
 }  // namespace gleanory

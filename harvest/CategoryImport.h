@@ -5,6 +5,7 @@
 // "<li>") and every sub-category (a "<li" line linking to "/dir/list/") is
 // numbered under the top-level category of the heading ("<h3") above it.
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -35,8 +36,9 @@ struct CategoryImportResult {
 // "https://" + main host + "/dir/dir_list.php".
 std::string CategoryDirectoryUrl(const SiteConfig& site);
 
-// home/tmp.dat: the file that receives the directory page (not the
-// harvest's download file in home/db).
+// home/db/dir_list.dat: the file that receives the directory page, beside
+// the harvest's download file (home/db/tmp.dat) and never the same file, so
+// that an import and a run never overwrite each other's page.
 std::filesystem::path CategoryDirectoryFile(const std::filesystem::path& home);
 
 // The directory code of a page line (UTF-8): the last "/" piece of the text
@@ -45,15 +47,25 @@ std::filesystem::path CategoryDirectoryFile(const std::filesystem::path& home);
 // well-formed UTF-8. The result is in code page 932.
 std::string DirectoryCode(std::string_view line);
 
-// Downloads the directory page into `directoryFile`, pauses for
-// site.directoryPagePauseMs, reads the page and then replaces every row of
-// the sub-category table with what it found, in one transaction.
-// `afterEachLine` (may be empty) runs after every page line, so that a
-// window can handle its pending events.
+// Downloads the directory page into `directoryFile` and pauses for
+// site.directoryPagePauseMs. Throws CategoryImportError when the page cannot
+// be fetched, or when `stop` (may be null) became true during the download.
+void FetchCategoryDirectory(const SiteConfig& site, const std::filesystem::path& directoryFile,
+                            const std::atomic<bool>* stop = nullptr);
+
+// Reads the directory page downloaded into `directoryFile` and replaces
+// every row of the sub-category table with what it found, in one
+// transaction. `afterEachLine` (may be empty) runs after every page line, so
+// that a window can handle its pending events.
 // Throws CategoryImportError, leaving the table as it was, when the page
-// cannot be fetched or yields no category that can be stored (an error page,
-// a changed layout); throws StoreError when the database fails, which also
-// leaves the table as it was.
+// yields no category that can be stored (an error page, a changed layout);
+// throws StoreError when the database fails, which also leaves the table as
+// it was.
+CategoryImportResult ReadCategoryDirectory(CategoryDatabase& database, const SiteConfig& site,
+                                           const std::filesystem::path& directoryFile,
+                                           const std::function<void()>& afterEachLine = {});
+
+// FetchCategoryDirectory, then ReadCategoryDirectory.
 CategoryImportResult ImportCategories(CategoryDatabase& database, const SiteConfig& site,
                                       const std::filesystem::path& directoryFile,
                                       const std::function<void()>& afterEachLine = {});

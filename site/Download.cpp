@@ -140,6 +140,11 @@ std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* t
   return static_cast<BodyFile*>(target)->Take(data, length) ? length : 0;
 }
 
+// libcurl's progress call: a non-zero answer abandons the transfer.
+int CheckStop(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
 // Sets every option of one request. False when libcurl refuses one.
 bool Configure(CURL* easy, const std::string& url, const curl_slist* headers,
                const DownloadOptions& options, BodyFile& body) {
@@ -170,6 +175,11 @@ bool Configure(CURL* easy, const std::string& url, const curl_slist* headers,
   if (!options.caFile.empty()) set(CURLOPT_CAINFO, options.caFile.c_str());
   set(CURLOPT_WRITEFUNCTION, &ReceiveBody);
   set(CURLOPT_WRITEDATA, static_cast<void*>(&body));
+  if (options.stop != nullptr) {
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, &CheckStop);
+    set(CURLOPT_XFERINFODATA, const_cast<void*>(static_cast<const void*>(options.stop)));
+  }
   return ok;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,9 @@ struct DownloadOptions {
   long stallSeconds = 60;                    // abort when under 1 byte/s for this long
   long maxRedirects = 10;                    // redirects followed at most
   std::uint64_t maxBodyBytes = 64ull << 20;  // larger bodies are abandoned
+  // When given, the transfer is abandoned (as a failed one) soon after this
+  // becomes true: it is looked at with every piece and about once a second.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // Downloads pages one after another, as DownloadToFile does, over kept-alive

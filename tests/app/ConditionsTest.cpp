@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "AppTestSupport.h"
@@ -67,6 +68,95 @@ TEST_F(ConditionsTest, TheDatePickersRunFrom2004ToToday) {
   }
   EXPECT_EQ(Find<QDateEdit>(*window_, "cmbDate1")->date(), QDate(2004, 1, 1));
   EXPECT_EQ(Find<QDateEdit>(*window_, "cmbDate2")->date(), QDate::currentDate());
+}
+
+// Ctrl+A and a whole date typed over the selection, as the user types them.
+void TypeOver(QDateEdit* picker, const QString& keys) {
+  picker->setFocus();
+  QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(picker, keys);
+}
+
+TEST_F(ConditionsTest, ADateTypedOverTheSelectionIsTakenAsTyped) {
+  QTest::mouseClick(Find<QRadioButton>(*window_, "rdTime5"), Qt::LeftButton);
+  struct Case {
+    const char* picker;
+    QString keys;
+    int commitKey;  // 0: none needed
+    QDate date;
+  };
+  const Case cases[] = {
+      {"cmbDate2", "2024/05/09", 0, QDate(2024, 5, 9)},
+      {"cmbDate2", "2023/12/31", 0, QDate(2023, 12, 31)},
+      {"cmbDate1", "2015/03/20", 0, QDate(2015, 3, 20)},
+      {"cmbDate1", "2004/01/01", 0, QDate(2004, 1, 1)},
+      {"cmbDate2", QDate::currentDate().toString("yyyy/MM/dd"), 0, QDate::currentDate()},
+      {"cmbDate1", "2024/5/9", Qt::Key_Return, QDate(2024, 5, 9)},
+      {"cmbDate2", "2016/2/29", Qt::Key_Tab, QDate(2016, 2, 29)},
+      {"cmbDate1", "2019/11/3", Qt::Key_Enter, QDate(2019, 11, 3)},
+  };
+  for (const Case& c : cases) {
+    auto* picker = Find<QDateEdit>(*window_, c.picker);
+    TypeOver(picker, c.keys);
+    if (c.commitKey != 0) QTest::keyClick(picker, static_cast<Qt::Key>(c.commitKey));
+    const std::string expected = c.date.toString("yyyy/MM/dd").toStdString();
+    EXPECT_EQ(picker->date().toString("yyyy/MM/dd").toStdString(), expected)
+        << c.picker << " " << c.keys.toStdString();
+    EXPECT_EQ(picker->text().toStdString(), expected) << c.keys.toStdString();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(ConditionsTest, ADateOutsideTheRangeIsRefusedVisibly) {
+  QTest::mouseClick(Find<QRadioButton>(*window_, "rdTime5"), Qt::LeftButton);
+  auto* begin = Find<QDateEdit>(*window_, "cmbDate1");
+  auto* end = Find<QDateEdit>(*window_, "cmbDate2");
+  begin->setDate(QDate(2010, 6, 7));
+  const QString today = QDate::currentDate().toString("yyyy/MM/dd");
+  const QString range = "\n2004/01/01 から " + today + " までの日付を入力してください。";
+  struct Case {
+    QDateEdit* picker;
+    QString keys;
+    QString field;
+  };
+  const Case cases[] = {
+      {begin, "2003/12/31", "開始年月日"},
+      {end, QDate::currentDate().addDays(1).toString("yyyy/MM/dd"), "終了年月日"},
+      {begin, "2023/02/30", "開始年月日"},
+      {end, "2023/1\r", "終了年月日"},
+      {begin, "9999/99/99", "開始年月日"},
+  };
+  for (const Case& c : cases) {
+    const QDate before = c.picker->date();
+    dialogs_.shown.clear();
+    TypeOver(c.picker, c.keys);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.picker->date(), before) << c.keys.toStdString();
+    EXPECT_EQ(c.picker->text().toStdString(), before.toString("yyyy/MM/dd").toStdString());
+    const QString typed = QString(c.keys).remove('\r');
+    EXPECT_EQ(
+        dialogs_.shown,
+        std::vector{test::Info(
+            (c.field + "に「" + typed + "」は指定できません。" + range).toStdString(), "Error")});
+  }
+  // Escape gives the typing up without a word.
+  dialogs_.shown.clear();
+  TypeOver(end, "2011/0");
+  QTest::keyClick(end, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(end->text(), QDate::currentDate().toString("yyyy/MM/dd"));
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+// Start takes a date still being typed before it checks anything else.
+TEST_F(ConditionsTest, StartTakesTheDateBeingTyped) {
+  QTest::mouseClick(Find<QRadioButton>(*window_, "rdTime5"), Qt::LeftButton);
+  auto* begin = Find<QDateEdit>(*window_, "cmbDate1");
+  TypeOver(begin, "2015/3/20");
+  Find<QPushButton>(*window_, "btnAction")->click();  // Alt+R: the focus stays put
+  EXPECT_EQ(begin->date(), QDate(2015, 3, 20));
+  EXPECT_EQ(dialogs_.shown, std::vector{test::Info("キーワードが入力されていません。", "Error")});
 }
 
 TEST_F(ConditionsTest, DoubleClickSelectsTheWholeKeyword) {

@@ -60,15 +60,24 @@ TEST(LayoutTest, EveryControlStandsWhereTheLayoutPutsIt) {
       {"rdTime4", "QRadioButton", "grp02", {12, 86, 100, 17}, "7日以内", true},
       {"rdTime5", "QRadioButton", "grp02", {12, 108, 120, 17}, "以下の期間範囲", true},
       {"lblDate1", "QLabel", "grp02", {14, 132, 66, 12}, "開始年月日 :", false},
-      {"cmbDate1", "QDateEdit", "grp02", {12, 148, 145, 20}, nullptr, false},
+      // A QDateEdit that also takes a whole date typed over its text.
+      {"cmbDate1", "gleanory::DatePicker", "grp02", {12, 148, 145, 20}, nullptr, false},
       {"lblDate2", "QLabel", "grp02", {14, 174, 66, 12}, "終了年月日 :", false},
-      {"cmbDate2", "QDateEdit", "grp02", {12, 190, 145, 20}, nullptr, false},
+      {"cmbDate2", "gleanory::DatePicker", "grp02", {12, 190, 145, 20}, nullptr, false},
       {"lblCtgr", "QLabel", "FrmMain", {192, 16, 78, 12}, "大分類の指定 :", true},
       {"cmbCtgr", "QComboBox", "FrmMain", {190, 32, 260, 20}, nullptr, true},
       {"chkItem", "QCheckBox", "FrmMain", {190, 66, 121, 14}, " 全選択 / 全解除", false},
       {"spbCollapse", "QToolButton", "FrmMain", {419, 67, 15, 15}, "+", false},
       {"spbExpand", "QToolButton", "FrmMain", {435, 67, 15, 15}, "-", false},
       {"TreeView", "QTreeWidget", "FrmMain", {190, 83, 260, 324}, nullptr, true},
+      // Over the tree area, shown only while a top-level category has no middle categories.
+      {"lblNoCategories", "QLabel", "FrmMain", {200, 140, 240, 60}, nullptr, true},
+      {"btnFetchCategories",
+       "QPushButton",
+       "FrmMain",
+       {250, 206, 140, 28},
+       "カテゴリ一覧を取得",
+       true},
       {"btnAction", "QPushButton", "FrmMain", {10, 350, 84, 28}, "取得開始 (&R)", true},
       {"btnClear", "QPushButton", "FrmMain", {95, 350, 84, 28}, "クリア (&N)", true},
       {"btnCancel", "QPushButton", "FrmMain", {10, 379, 169, 28}, "キャンセル (&C)", false},
@@ -86,7 +95,8 @@ TEST(LayoutTest, EveryControlStandsWhereTheLayoutPutsIt) {
     }
     EXPECT_EQ(widget->isEnabled(), c.enabled) << c.name;
   }
-  EXPECT_FALSE(test::Find<QPushButton>(*window, "btnGetCategory2")->isVisible());
+  for (const char* hidden : {"btnGetCategory2", "btnFetchCategories", "lblNoCategories"})
+    EXPECT_FALSE(test::Find<QWidget>(*window, hidden)->isVisible()) << hidden;
   EXPECT_EQ(test::Find<QLabel>(*window, "lblStatus")->geometry().right() + 1, 450);
   EXPECT_EQ(test::Find<QLabel>(*window, "lblStatus")->text(), "　　");
   EXPECT_TRUE(test::Find<QRadioButton>(*window, "rdWord1")->isChecked());
@@ -101,9 +111,10 @@ TEST(LayoutTest, TabOrderFollowsTheLayout) {
   test::FakeDialogs dialogs;
   auto window = home.OpenWindow(dialogs);
   const std::vector<std::string> expected = {
-      "rdWord1", "rdWord2",  "txtWord",   "cmbSort",  "rdTime1",   "rdTime2",
-      "rdTime3", "rdTime4",  "rdTime5",   "cmbDate1", "cmbDate2",  "cmbCtgr",
-      "chkItem", "TreeView", "btnAction", "btnClear", "btnCancel", "btnGetCategory2"};
+      "rdWord1",   "rdWord2",  "txtWord",   "cmbSort",        "rdTime1",
+      "rdTime2",   "rdTime3",  "rdTime4",   "rdTime5",        "cmbDate1",
+      "cmbDate2",  "cmbCtgr",  "chkItem",   "TreeView",       "btnFetchCategories",
+      "btnAction", "btnClear", "btnCancel", "btnGetCategory2"};
   std::vector<std::string> order;
   QWidget* widget = window->findChild<QWidget*>("rdWord1");
   for (std::size_t step = 0; step < 200 && order.size() < expected.size(); ++step) {

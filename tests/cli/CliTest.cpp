@@ -443,6 +443,9 @@ TEST_F(CliTest, ImportCategoriesFillsTheTreeOrKeepsItWhenTheFetchFails) {
   EXPECT_NE(imported.err.find("存在しない大分類"), std::string::npos) << imported.err;
   const Finished tree = Gleanory({"categories", "--top", "1"});
   EXPECT_NE(tree.out.find("       0   芸能人  [2078297514]\n"), std::string::npos) << tree.out;
+  // The directory page stays in db/, beside the run's download file.
+  EXPECT_TRUE(std::filesystem::exists(home_.path() / "db" / "dir_list.dat"));
+  EXPECT_FALSE(std::filesystem::exists(home_.path() / "tmp.dat"));
 
   environment_["GLEANORY_MAIN_HOST"] = "127.0.0.1:" + std::to_string(test::ClosedLocalPort());
   const Finished failed = Gleanory({"import-categories"});

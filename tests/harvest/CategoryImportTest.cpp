@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <tuple>
@@ -68,7 +69,8 @@ TEST(CategoryDirectoryTest, AddressAndFile) {
   SiteConfig site;
   site.mainHost = "example.test:8443";
   EXPECT_EQ(CategoryDirectoryUrl(site), "https://example.test:8443/dir/dir_list.php");
-  EXPECT_EQ(CategoryDirectoryFile("/opt/g"), std::filesystem::path("/opt/g/tmp.dat"));
+  // In db/, beside the run's download file but never the same file.
+  EXPECT_EQ(CategoryDirectoryFile("/opt/g"), std::filesystem::path("/opt/g/db/dir_list.dat"));
 }
 
 class CategoryImportTest : public ::testing::Test {
@@ -130,6 +132,14 @@ TEST_F(CategoryImportTest, ReplacesTheTableWithTheCategoriesOfTheDirectoryPage) 
 TEST_F(CategoryImportTest, AFailedFetchKeepsTheOldRows) {
   site_.mainHost = "127.0.0.1:" + std::to_string(test::ClosedLocalPort());
   EXPECT_THROW(Import(), CategoryImportError);
+  EXPECT_EQ(StoredRows(home_.databasePath), oldRows_);
+}
+
+TEST_F(CategoryImportTest, AStoppedFetchKeepsTheOldRows) {
+  server_.SetRoutes({{.target = "/dir/dir_list.php", .file = DirectoryFixture()}});
+  const std::atomic<bool> stop{true};
+  EXPECT_THROW(FetchCategoryDirectory(site_, CategoryDirectoryFile(site_.home), &stop),
+               CategoryImportError);
   EXPECT_EQ(StoredRows(home_.databasePath), oldRows_);
 }
 

@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -153,6 +156,27 @@ TEST_F(DownloadTest, AbandonsAServerThatStalls) {
     EXPECT_FALSE(Fetch(target)) << target;
     EXPECT_FALSE(std::filesystem::exists(page)) << target;
   }
+}
+
+// Named Threaded*: a second thread asks the download to stop while the
+// server keeps it waiting for the response.
+TEST_F(DownloadTest, ThreadedAStopRequestAbandonsTheTransfer) {
+  server.SetRoutes({{.target = "/late", .body = "late", .delaySeconds = 20}});
+  std::atomic<bool> stop{false};
+  options.stop = &stop;
+  std::thread stopper([&] {
+    while (server.Requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stop = true;
+  });
+  test::WriteFileBytes(page, "earlier page");
+  EXPECT_FALSE(Fetch("/late"));
+  stopper.join();
+  EXPECT_FALSE(std::filesystem::exists(page));
+  // Not stopped, the same options download as before.
+  stop = false;
+  server.SetRoutes({{.target = "/late", .body = "now"}});
+  EXPECT_TRUE(Fetch("/late"));
+  EXPECT_EQ(test::ReadFileBytes(page), "now");
 }
 
 TEST_F(DownloadTest, RemovesABodyCutShortByTheServer) {
