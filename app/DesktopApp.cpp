@@ -7,12 +7,15 @@
 
 #include "app/InstanceLock.h"
 #include "app/QtTranslation.h"
+#include "app/ShowRequest.h"
 #include "app/TFrmMain.h"
 #include "app/UserDialogs.h"
 #include "site/SiteConfig.h"
 
 namespace gleanory {
 namespace {
+
+constexpr std::chrono::milliseconds kShowRequestTimeout{3000};
 
 bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -35,7 +38,11 @@ int RunDesktopApp(int argc, char** argv) {
   }
   // Released last, when the process is done with everything else.
   const auto lock = InstanceLock::TryAcquire(kInstanceLockName);
-  if (!lock) return 1;
+  if (!lock) {
+    // The running copy's window comes to the front instead.
+    AskRunningCopyToShow(ShowRequestSocketPath(kInstanceLockName), kShowRequestTimeout);
+    return 1;
+  }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("Gleanory");
@@ -46,6 +53,8 @@ int RunDesktopApp(int argc, char** argv) {
     TFrmMain window(dialogs, SiteConfig::FromEnvironment());
     dialogs.SetParent(&window);
     window.show();
+    const ShowRequestListener listener(ShowRequestSocketPath(kInstanceLockName),
+                                       [&window] { BringToFront(window); });
     QApplication::exec();
   } catch (const std::exception& error) {
     dialogs.SetParent(nullptr);

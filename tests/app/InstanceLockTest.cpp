@@ -1,13 +1,18 @@
-// The single-instance guard: a second copy ends at once, silently, with 1.
+// The single-instance guard: a second copy brings the running copy's window
+// to the front and ends at once, silently, with 1.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <QProcess>
+#include <QWidget>
 #include <cstdio>
 
+#include "AppTestSupport.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "app/InstanceLock.h"
+#include "app/ShowRequest.h"
 
 namespace gleanory {
 namespace {
@@ -53,6 +58,37 @@ TEST_F(InstanceLockTest, ASecondCopyEndsSilentlyWithOne) {
   std::string output;
   EXPECT_EQ(RunSecondCopy(output), 1);
   EXPECT_EQ(output, "");
+}
+
+TEST_F(InstanceLockTest, ASecondCopyBringsTheMinimisedWindowToTheFront) {
+  const auto first = InstanceLock::TryAcquire(kInstanceLockName);
+  ASSERT_NE(first, nullptr);
+  QWidget window;
+  window.showMinimized();
+  ASSERT_TRUE(window.isMinimized());
+  // Nobody listens yet: no answer.
+  EXPECT_FALSE(AskRunningCopyToShow(ShowRequestSocketPath(kInstanceLockName),
+                                    std::chrono::milliseconds(500)));
+  int requests = 0;
+  const ShowRequestListener listener(ShowRequestSocketPath(kInstanceLockName), [&] {
+    ++requests;
+    BringToFront(window);
+  });
+  ASSERT_TRUE(listener.IsListening());
+  EXPECT_EQ(ShowRequestSocketPath(kInstanceLockName),
+            runtime_.path() / "Vexlo_Pondio_Search.socket");
+
+  // The second copy waits for the answer, so the window's events go on meanwhile.
+  QProcess second;
+  second.setProcessChannelMode(QProcess::MergedChannels);
+  second.start(GLEANORY_EXE, {});
+  ASSERT_TRUE(test::WaitFor([&] { return second.state() == QProcess::NotRunning; }));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 1);
+  EXPECT_EQ(second.readAll().toStdString(), "");
+  EXPECT_EQ(requests, 1);
+  EXPECT_FALSE(window.isMinimized());
+  EXPECT_TRUE(window.isVisible());
 }
 
 }  // namespace
