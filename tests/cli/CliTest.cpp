@@ -293,6 +293,10 @@ TEST_F(CliTest, VersionAndHelp) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out, Gleanory({"--help"}).out);
   EXPECT_NE(help.out.find("--encoding cp932|utf-8"), std::string::npos);
+  // The data folder's real order, as the README gives it.
+  EXPECT_NE(help.out.find("program's folder if it has db/"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("else $XDG_DATA_HOME/gleanory"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("~/.local/share/gleanory"), std::string::npos) << help.out;
   EXPECT_EQ(Gleanory({"--version", "x"}).exitCode, 3);
 }
 

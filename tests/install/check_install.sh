@@ -23,6 +23,9 @@ grep -qx 'Exec=gleanory' "$entry" || fail "the entry does not open the window"
 grep -qx 'Categories=Network;Utility;' "$entry" || fail "the entry's categories"
 grep -q '^Name\[ja\]=' "$entry" || fail "the entry has no Japanese name"
 grep -q '^Comment\[ja\]=' "$entry" || fail "the entry has no Japanese comment"
+# The site is named only as the site names itself.
+grep -qx 'Keywords=CSV;Q&A;Vexlo!Pondio;' "$entry" || fail "the entry's keywords"
+grep -qx 'Keywords\[ja\]=CSV;質問;回答;Vexlo!Pondio;' "$entry" || fail "the entry's Japanese keywords"
 
 grep -q '<svg ' "$prefix/share/icons/hicolor/scalable/apps/gleanory.svg" || fail "the icon is no SVG"
 

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
                              {1, 3, 2, "洋画", "10"}});
   test::WriteFileBytes(home.path() / "db" / "qvd.ini",
                        UTF8ToAnsi("[Config]\r\nWord=猫　写真\r\nSort=1\r\nCategory=1\r\n"
-                                  "TreeList=0110100000\r\n"));
+                                  "TreeList=1110100000\r\n"));
 
   // The save dialog opens in the home folder, beside an earlier result.
   test::WriteFileBytes(home.path() / "猫の質問.csv", UTF8ToAnsi("\"ID\"\r\n"));
