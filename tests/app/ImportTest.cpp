@@ -53,6 +53,16 @@ class ThreadedImportTest : public ::testing::Test {
     window_->cmbCtgrClick();
   }
 
+  // Offers the directory (a top-level category without middle categories)
+  // and starts fetching it; the page is kept back until the test ends.
+  void StartSlowFetch() {
+    server_.SetRoutes({Route{
+        .target = "/dir/dir_list.php", .file = test::DirectoryFixture(), .delaySeconds = 20}});
+    Choose("健康、美容とファッション");
+    FetchButton()->click();
+    ASSERT_TRUE(test::WaitFor([this] { return !server_.Requests().empty(); }));
+  }
+
   QPushButton* FetchButton() { return test::Find<QPushButton>(*window_, "btnFetchCategories"); }
   QLabel* Offer() { return test::Find<QLabel>(*window_, "lblNoCategories"); }
   bool InputsEnabled() {
@@ -162,11 +172,7 @@ TEST_F(ThreadedImportTest, AFetchThatFailsSaysTheSiteCannotBeReached) {
 }
 
 TEST_F(ThreadedImportTest, AStoppedFetchChangesNothing) {
-  server_.SetRoutes(
-      {Route{.target = "/dir/dir_list.php", .file = test::DirectoryFixture(), .delaySeconds = 20}});
-  Choose("健康、美容とファッション");
-  FetchButton()->click();
-  ASSERT_TRUE(test::WaitFor([this] { return !server_.Requests().empty(); }));
+  ASSERT_NO_FATAL_FAILURE(StartSlowFetch());
   FetchButton()->click();  // 中止
   ASSERT_TRUE(test::WaitFor([this] { return !window_->FetchingCategories(); }));
   EXPECT_TRUE(dialogs_.shown.empty());
@@ -178,11 +184,7 @@ TEST_F(ThreadedImportTest, AStoppedFetchChangesNothing) {
 
 // Closing the window while the page comes stops the download.
 TEST_F(ThreadedImportTest, ClosingTheWindowStopsTheFetch) {
-  server_.SetRoutes(
-      {Route{.target = "/dir/dir_list.php", .file = test::DirectoryFixture(), .delaySeconds = 20}});
-  Choose("健康、美容とファッション");
-  FetchButton()->click();
-  ASSERT_TRUE(test::WaitFor([this] { return !server_.Requests().empty(); }));
+  ASSERT_NO_FATAL_FAILURE(StartSlowFetch());
   EXPECT_TRUE(window_->close());
   window_.reset();
   EXPECT_TRUE(dialogs_.shown.empty());
