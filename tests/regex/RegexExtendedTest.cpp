@@ -211,6 +211,12 @@ TEST(RegexExtended, BranchResetSharesNumbersAcrossAlternatives) {
   EXPECT_EQ(FirstMatchGroups("(?|(a)|(b)(c))(d)", "bcd"), "bcd|b|c|d");
   EXPECT_EQ(FirstMatchGroups("(?|(a)|(b)(c))(d)", "ad"), "ad|a|-|d");
   EXPECT_EQ(FirstMatchGroups("(?|(?<n>a)|(b))\\k<n>", "bb"), "bb|b");
+  // A name that a later group shares leads there when the branch reset
+  // group did not take part.
+  TQuilRegExp regExp;
+  regExp.SetExpression(u"(?|(?<n>a)|(?<n>b))|(?<n>c)");
+  ASSERT_TRUE(regExp.Exec(u"c"));
+  EXPECT_EQ(U8(regExp.Groups().GetNames(u"n").GetStrings()), "c");
 }
 
 TEST(RegexExtended, DeepLookAroundAndLongSubjectsNeedNoCallStack) {
