@@ -22,19 +22,25 @@ bool IsPlainKey(const QKeyEvent& event) {
 
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {}
 
-QDate DatePicker::ParseTypedDate(const QString& text) {
-  static const QRegularExpression form(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
+QDate DatePicker::ParseTypedDate(const QString& text, const QDate& shown) {
+  static const QRegularExpression form(
+      QStringLiteral("^(\\d{4})(?:/(\\d{1,2})(?:/(\\d{1,2}))?)?$"));
   const QRegularExpressionMatch match = form.match(text);
   if (!match.hasMatch()) return {};
-  return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+  const auto part = [&match](int group, int missing) {
+    return match.hasCaptured(group) ? match.captured(group).toInt() : missing;
+  };
+  return QDate(part(1, 0), part(2, shown.month()), part(3, shown.day()));
 }
 
 bool DatePicker::StartsTyping(const QKeyEvent& event) const {
-  if (!IsPlainKey(event) || !lineEdit()->hasSelectedText() ||
-      lineEdit()->selectedText() != lineEdit()->text())
-    return false;
-  const bool erases = event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete;
-  return erases || (event.text().size() == 1 && event.text()[0].isDigit());
+  if (!IsPlainKey(event)) return false;
+  const QLineEdit& edit = *lineEdit();
+  const bool wholeSelected = edit.hasSelectedText() && edit.selectedText() == edit.text();
+  if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete) return wholeSelected;
+  const bool atStart =
+      edit.hasSelectedText() ? edit.selectionStart() == 0 : edit.cursorPosition() == 0;
+  return event.text().size() == 1 && event.text()[0].isDigit() && (wholeSelected || atStart);
 }
 
 bool DatePicker::TypeKey(const QKeyEvent& event) {
@@ -93,7 +99,7 @@ bool DatePicker::CommitTypedDate() {
     CancelTypedDate();
     return true;
   }
-  const QDate date = ParseTypedDate(typed);
+  const QDate date = ParseTypedDate(typed, this->date());
   const bool taken = date.isValid() && date >= minimumDate() && date <= maximumDate();
   typed_.reset();
   // Shows the date in full, also when it did not change.

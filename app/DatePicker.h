@@ -1,15 +1,17 @@
 #pragma once
 
-// A date picker that also takes a whole date typed over its selected text.
+// A date picker that takes a date typed from its start as it is typed.
 //
 // QDateEdit edits its text section by section and fits every section into
-// the allowed range as it is typed, so a date typed over the whole text
-// ("2024/05/09" after Ctrl+A) can end up as another date. Here, a digit,
-// Backspace or Delete typed while the whole text is selected starts a typed
+// the allowed range as it is typed, so a date typed over its text
+// ("2024/05/09" after Ctrl+A, or into the year section) can end up as
+// another date. Here, a digit typed over the whole text or at its start (the
+// year section), or Backspace or Delete over the whole text, starts a typed
 // date instead: the picker shows the characters as they come and takes the
-// date once it is whole ("yyyy/MM/dd" as soon as it is typed; "yyyy/M/d"
-// on Enter, Tab, leaving the picker or CommitTypedDate). A typed date that
-// is not a date from minimumDate() to maximumDate() is refused: the picker
+// date once it is whole ("yyyy/MM/dd" as soon as it is typed; "yyyy/M/d",
+// or a year and month or a year alone that keep the shown day and month, on
+// Enter, Tab, leaving the picker or CommitTypedDate). A typed date that is
+// not a date from minimumDate() to maximumDate() is refused: the picker
 // keeps its previous date and emits DateRefused.
 
 #include <QDateEdit>
@@ -27,8 +29,10 @@ class DatePicker : public QDateEdit {
   // date was refused; true when it was taken or none was being typed.
   bool CommitTypedDate();
 
-  // The date that "yyyy/MM/dd" or "yyyy/M/d" names; invalid for anything else.
-  static QDate ParseTypedDate(const QString& text);
+  // The date that "yyyy/M/d" (one or two digits for month and day) names;
+  // "yyyy/M" and "yyyy" take the missing day and month from `shown`.
+  // Invalid for anything else.
+  static QDate ParseTypedDate(const QString& text, const QDate& shown);
 
  signals:
   // `typed` was refused; the picker shows its previous date again.

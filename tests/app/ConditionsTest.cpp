@@ -108,6 +108,32 @@ TEST_F(ConditionsTest, ADateTypedOverTheSelectionIsTakenAsTyped) {
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+// Typed into the year section (where Tab puts the user) the date is taken as
+// typed too; a year, or a year and month, keeps the month and day shown.
+TEST_F(ConditionsTest, ADateTypedIntoTheYearSectionIsTakenAsTyped) {
+  QTest::mouseClick(Find<QRadioButton>(*window_, "rdTime5"), Qt::LeftButton);
+  auto* picker = Find<QDateEdit>(*window_, "cmbDate1");
+  struct Case {
+    QString keys;
+    QDate date;
+  };
+  const Case cases[] = {
+      {"2024/05/09\t", QDate(2024, 5, 9)}, {"2023/12/31\t", QDate(2023, 12, 31)},
+      {"2015\t", QDate(2015, 12, 31)},     {"2012/11/5\t", QDate(2012, 11, 5)},
+      {"2013/2\r", QDate(2013, 2, 5)},
+  };
+  for (const Case& c : cases) {
+    picker->setFocus();
+    picker->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(picker, c.keys);
+    EXPECT_EQ(picker->date().toString("yyyy/MM/dd").toStdString(),
+              c.date.toString("yyyy/MM/dd").toStdString())
+        << c.keys.toStdString();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
 TEST_F(ConditionsTest, ADateOutsideTheRangeIsRefusedVisibly) {
   QTest::mouseClick(Find<QRadioButton>(*window_, "rdTime5"), Qt::LeftButton);
   auto* begin = Find<QDateEdit>(*window_, "cmbDate1");
@@ -124,7 +150,8 @@ TEST_F(ConditionsTest, ADateOutsideTheRangeIsRefusedVisibly) {
       {begin, "2003/12/31", "開始年月日"},
       {end, QDate::currentDate().addDays(1).toString("yyyy/MM/dd"), "終了年月日"},
       {begin, "2023/02/30", "開始年月日"},
-      {end, "2023/1\r", "終了年月日"},
+      {end, "2023/1/\r", "終了年月日"},
+      {begin, "20\r", "開始年月日"},
       {begin, "9999/99/99", "開始年月日"},
   };
   for (const Case& c : cases) {
