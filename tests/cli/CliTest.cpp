@@ -315,26 +315,6 @@ TEST_F(CliTest, TheConditionsReachTheSearchAddress) {
   EXPECT_EQ(ReadFileBytes(Csv()), kResultHeader + "\r\n");
 }
 
-// Every keyword reaches the search address exactly as typed, whatever the
-// result file's encoding.
-TEST_F(CliTest, KeywordsReachTheSearchAddressAsTyped) {
-  InitDatabase();
-  server_.SetRoutes({Page("/search", "search-none.html")});
-  for (const char* encoding : {"cp932", "utf-8"}) {
-    for (const test::KeywordCase& c : test::kKeywordCases) {
-      const std::size_t before = RequestLines().size();
-      const Finished run =
-          Gleanory({"harvest", "--keyword", c.typed, "--encoding", encoding, "--out", Csv()});
-      EXPECT_EQ(run.exitCode, 1) << run.err;
-      const std::vector<std::string> lines = RequestLines();
-      ASSERT_EQ(lines.size(), before + 1) << c.typed;
-      EXPECT_EQ(lines.back(), std::string("GET /search?p=") + c.query +
-                                  "&vaop=a&sort=0&dflg=&noct=0&search=all&flg=3&dnum= HTTP/1.1")
-          << c.typed << " " << encoding;
-    }
-  }
-}
-
 TEST_F(CliTest, CtrlCEndsTheRunWithWholeRecords) {
   InitDatabase();
   // q111's page comes late: Ctrl-C arrives while it is on its way.
@@ -436,6 +416,26 @@ TEST_F(CliTest, CategoriesListsPositionsCaptionsAndCodes) {
       << tree.out;
   EXPECT_EQ(Gleanory({"--help"}).exitCode, 0);
   EXPECT_NE(ReadFileBytes(OutFile()).find("130  interrupted"), std::string::npos);
+}
+
+// Every keyword reaches the search address exactly as typed, whatever the
+// result file's encoding.
+TEST_F(CliTest, KeywordsReachTheSearchAddressAsTyped) {
+  InitDatabase();
+  server_.SetRoutes({Page("/search", "search-none.html")});
+  for (const char* encoding : {"cp932", "utf-8"}) {
+    for (const test::KeywordCase& c : test::kKeywordCases) {
+      const std::size_t before = RequestLines().size();
+      const Finished run =
+          Gleanory({"harvest", "--keyword", c.typed, "--encoding", encoding, "--out", Csv()});
+      EXPECT_EQ(run.exitCode, 1) << run.err;
+      const std::vector<std::string> lines = RequestLines();
+      ASSERT_EQ(lines.size(), before + 1) << c.typed;
+      EXPECT_EQ(lines.back(), std::string("GET /search?p=") + c.query +
+                                  "&vaop=a&sort=0&dflg=&noct=0&search=all&flg=3&dnum= HTTP/1.1")
+          << c.typed << " " << encoding;
+    }
+  }
 }
 
 TEST_F(CliTest, ImportCategoriesFillsTheTreeOrKeepsItWhenTheFetchFails) {
