@@ -30,7 +30,7 @@ constexpr char kNoOpenDatabase[] =
     "db/qvd_data.db and restart the program.";
 constexpr char kNoCategoriesText[] =
     "この大分類には中分類がありません。\n"
-    "Vexlo!Pondio のカテゴリ一覧を取得すると、ここに表示されます。";
+    "Vexlo!Pondio のカテゴリ一覧を\n取得すると、ここに表示されます。";
 constexpr char kFetchText[] = "カテゴリ一覧を取得";
 constexpr char kFetchingText[] = "カテゴリ一覧を取得しています...";
 constexpr char kStopFetchText[] = "中止";

@@ -112,7 +112,7 @@ TEST_F(ThreadedImportTest, AFailedFetchKeepsTheOldRows) {
 
 constexpr char kNoCategories[] =
     "この大分類には中分類がありません。\n"
-    "Vexlo!Pondio のカテゴリ一覧を取得すると、ここに表示されます。";
+    "Vexlo!Pondio のカテゴリ一覧を\n取得すると、ここに表示されます。";
 
 TEST_F(ThreadedImportTest, AnEmptyTreeOffersTheDirectoryAndFillsOnceItCame) {
   server_.SetRoutes({Route{.target = "/dir/dir_list.php", .file = test::DirectoryFixture()}});
