@@ -162,12 +162,15 @@ TEST_F(ThreadedWorkerTest, AStopBeforeAQuestionsDownloadWritesNothingForIt) {
   server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
                      Question("q111", "question-full.html"),
                      Question("q222", "question-full.html")});
+  test::WriteFileBytes(conditions_.OutputPath, "old");
   // The first status text comes as q111 is found, before its page is asked for.
   Run([this](TMyThread& worker) {
     host_.onStatus = [&worker](const std::string&) { worker.Terminate(); };
   });
 
-  EXPECT_EQ(OutputLines(), std::vector<std::string>{kResultHeader});
+  // Stopped before its first record: the file that was there stays.
+  EXPECT_EQ(ReadFileBytes(conditions_.OutputPath), "old");
+  EXPECT_EQ(test::FileNames(home_.dir.path()), (std::vector<std::string>{"db", "out.csv"}));
   EXPECT_EQ(RequestCount("/search"), 1);
   EXPECT_EQ(RequestCount("/qa/question_detail/"), 0);
   EXPECT_FALSE(std::filesystem::exists(home_.DownloadFile()));
@@ -203,6 +206,7 @@ TEST_F(ThreadedWorkerTest, AStopWhileAPageIsFetchedStillWritesItsWholeRecord) {
 
 TEST_F(ThreadedWorkerTest, ARunWithoutResultsWritesTheHeaderOnly) {
   server_.SetRoutes({Page("/search", "search-none.html")});
+  test::WriteFileBytes(conditions_.OutputPath, "old");
   Run();
   EXPECT_EQ(ReadFileBytes(conditions_.OutputPath), kResultHeader + "\r\n");
   EXPECT_EQ(host_.resultAtEnd, 0);
@@ -211,10 +215,12 @@ TEST_F(ThreadedWorkerTest, ARunWithoutResultsWritesTheHeaderOnly) {
 
 TEST_F(ThreadedWorkerTest, ARunThatReachesNoPageReportsTheSite) {
   site_.mainHost = site_.questionHost = "127.0.0.1:" + std::to_string(test::ClosedLocalPort());
+  test::WriteFileBytes(conditions_.OutputPath, "old");
   Run();
   EXPECT_EQ(host_.resultAtEnd, 2);
   EXPECT_EQ(host_.errorAtEnd, "");
-  EXPECT_EQ(ReadFileBytes(conditions_.OutputPath), kResultHeader + "\r\n");
+  EXPECT_EQ(ReadFileBytes(conditions_.OutputPath), "old");
+  EXPECT_EQ(test::FileNames(home_.dir.path()), (std::vector<std::string>{"db", "out.csv"}));
 }
 
 TEST_F(ThreadedWorkerTest, AResultFileThatCannotBeOpenedEndsTheRunWithItsText) {
@@ -228,11 +234,16 @@ TEST_F(ThreadedWorkerTest, AResultFileThatCannotBeOpenedEndsTheRunWithItsText) {
 }
 
 TEST_F(ThreadedWorkerTest, AResultFileThatCannotBeWrittenEndsTheRunWithItsText) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  conditions_.OutputPath = "/dev/full";
-  Run();
+  test::WriteFileBytes(conditions_.OutputPath, "old");
+  {
+    // The header is the first thing the run writes, before the database.
+    const test::FileSizeLimit full(16);
+    Run();
+  }
   EXPECT_TRUE(host_.ended);
-  EXPECT_NE(host_.errorAtEnd.find("/dev/full"), std::string::npos) << host_.errorAtEnd;
+  EXPECT_NE(host_.errorAtEnd.find(conditions_.OutputPath), std::string::npos) << host_.errorAtEnd;
+  EXPECT_EQ(ReadFileBytes(conditions_.OutputPath), "old");
+  EXPECT_EQ(RequestCount("/"), 0);
 }
 
 TEST_F(ThreadedWorkerTest, ADatabaseFailureEndsTheRunWithItsText) {
@@ -244,11 +255,49 @@ TEST_F(ThreadedWorkerTest, ADatabaseFailureEndsTheRunWithItsText) {
   const std::string command =
       std::string(GLEANORY_PYTHON) + " -c \"" + script + "\" '" + home_.databasePath.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
+  test::WriteFileBytes(conditions_.OutputPath, "old");
   Run();
   EXPECT_TRUE(host_.ended);
   EXPECT_NE(host_.errorAtEnd, "");
-  EXPECT_EQ(OutputLines().size(), 1u);
-  EXPECT_FALSE(std::filesystem::exists(home_.DownloadFile()));
+  EXPECT_EQ(ReadFileBytes(conditions_.OutputPath), "old") << "failed before its first record";
+  EXPECT_EQ(test::FileNames(home_.dir.path()), (std::vector<std::string>{"db", "out.csv"}));
+}
+
+// Records reach the file as they are written, and a salvage while a page is
+// on its way (a program that ends at once) keeps them in the chosen file,
+// each as an uninterrupted run writes it; the worker writes nothing after.
+TEST_F(ThreadedWorkerTest, ASalvageWhileAPageIsFetchedKeepsTheWholeRecordsWritten) {
+  conditions_.CategoryList = "1,2,";
+  server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
+                     Page(SearchTarget("202"), "search-alt-count.html"),
+                     Question("q111", "question-full.html"),
+                     Question("q222", "question-no-best.html")});
+  const std::vector<std::string> uninterrupted = UninterruptedLines();
+  ASSERT_EQ(uninterrupted.size(), 4u);
+  test::WriteFileBytes(conditions_.OutputPath, "old");
+  const auto release = home_.dir / "release";
+  Route held = Question("q222", "question-no-best.html");
+  held.holdUntil = release;
+  server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
+                     Page(SearchTarget("202"), "search-alt-count.html"),
+                     Question("q111", "question-full.html"), held});
+
+  const int asked = RequestCount("/qa/question_detail/q222");
+  std::string writtenBefore;
+  Run([&](TMyThread& worker) {
+    host_.whileServing = [&] {
+      if (!writtenBefore.empty() || RequestCount("/qa/question_detail/q222") == asked) return;
+      writtenBefore = ReadFileBytes(worker.State().CsvFile.TemporaryPath());
+      worker.SalvageResultFile();
+      test::WriteFileBytes(release, "");
+    };
+  });
+
+  const std::string header = kResultHeader + "\r\n";
+  EXPECT_EQ(writtenBefore, header + uninterrupted[1] + "\r\n");
+  EXPECT_EQ(OutputLines(), (std::vector<std::string>{kResultHeader, uninterrupted[1]}));
+  EXPECT_EQ(test::FileNames(home_.dir.path()),
+            (std::vector<std::string>{"db", "out.csv", "release", "uninterrupted.csv"}));
 }
 
 }  // namespace
