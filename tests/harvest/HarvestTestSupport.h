@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -133,15 +132,6 @@ class FileSizeLimit {
   rlimit saved_{};
   sighandler_t previousHandler_ = SIG_DFL;
 };
-
-// The names in `folder`, sorted.
-inline std::vector<std::string> FileNames(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Runs one harvest on a worker thread with the test's thread as the main
 // thread, and waits until it has ended.
