@@ -335,7 +335,7 @@ TEST_F(CliTest, StopSignalsKeepTheWholeRecordsWritten) {
     std::vector<int> signals;
     const char* held;  // the question whose page is on its way
     int exitCode;
-    std::size_t records;  // of expected, q111 first
+    std::size_t records;  // of ExpectedRows, q111 first
   };
   const Case cases[] = {
       {{SIGINT}, "q111", 130, 1},           {{SIGTERM}, "q111", 143, 1},
@@ -348,13 +348,13 @@ TEST_F(CliTest, StopSignalsKeepTheWholeRecordsWritten) {
                               std::to_string(c.signals.back());
     std::filesystem::remove(release);
     test::WriteFileBytes(Csv(), "old");
-    Route held = Page(std::string("/qa/question_detail/") + c.held,
-                      c.held == std::string("q111") ? "question-full.html"
-                                                    : "question-no-best.html");
-    held.holdUntil = release;
-    server_.SetRoutes({Page("/search", "search-two.html"),
-                       Page("/qa/question_detail/q111", "question-full.html"),
-                       Page("/qa/question_detail/q222", "question-no-best.html"), held});
+    std::vector<Route> routes = {Page("/search", "search-two.html")};
+    for (const auto& [key, fixture] :
+         {std::pair{"q111", "question-full.html"}, std::pair{"q222", "question-no-best.html"}}) {
+      routes.push_back(Page(std::string("/qa/question_detail/") + key, fixture));
+      if (key == std::string(c.held)) routes.back().holdUntil = release;
+    }
+    server_.SetRoutes(routes);
     const auto asked = [&] {
       int count = 0;
       for (const auto& line : RequestLines())
