@@ -7,6 +7,18 @@
 #include "site/TextOps.h"
 
 namespace gleanory {
+namespace {
+
+// The system's check for the effective user, and no file or folder without
+// any write permission bit, even for root.
+bool MayWrite(const std::filesystem::path& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return false;
+  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+         faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+}  // namespace
 
 std::string NormalizeKeyword(std::string_view keyword) {
   static constexpr std::string_view kIdeographicSpace = "\x81\x40";
@@ -21,13 +33,6 @@ std::filesystem::path WithCsvExtension(const std::filesystem::path& path) {
   std::filesystem::path extended = path;
   extended += ".csv";
   return extended;
-}
-
-bool MayWrite(const std::filesystem::path& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return false;
-  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
-         faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 OutputTarget CheckOutputTarget(const std::filesystem::path& path) {

@@ -28,14 +28,12 @@ enum class OutputTarget {
   kNotWritable,  // the user may not write the file, or its folder
 };
 
-// Checks the result file's path before a run. A folder that does not exist
-// passes: the run reports it when it cannot create its file.
+// Checks the result file's path before a run. Whether the user may write
+// the file or its folder is the system's own check for the effective user;
+// and since the system lets root write anything, for root a file or folder
+// without any write permission bit counts as read-only as well. A folder
+// that does not exist passes: the run reports it when it cannot create its
+// file.
 OutputTarget CheckOutputTarget(const std::filesystem::path& path);
-
-// Whether the user may write the file or folder at `path`: the system's
-// own check for the effective user, and, since the system lets root write
-// anything, for root a file or folder without any write permission bit
-// counts as read-only as well.
-bool MayWrite(const std::filesystem::path& path);
 
 }  // namespace gleanory

@@ -75,6 +75,17 @@ class ThreadedRunTest : public ::testing::Test {
     ASSERT_TRUE(test::WaitFor([this] { return SearchRequests() == 1; }));
   }
 
+  // q111's line (with its line end) as a run that nothing stops writes it.
+  std::string UninterruptedQ111() {
+    server_.SetRoutes(
+        {Page("/search*", "search-two.html"), Page("/qa/question_detail/*", "question-full.html")});
+    RunToEnd();
+    const std::string header = kResultHeader + "\r\n";
+    const std::string uninterrupted = Output();
+    return uninterrupted.substr(header.size(),
+                                uninterrupted.find("\r\n", header.size()) + 2 - header.size());
+  }
+
   int SearchRequests() const { return Requests("GET /search?"); }
 
   // How many requests began with `head`.
@@ -347,14 +358,9 @@ TEST_F(ThreadedRunTest, ASecondCancelConcludesAtOnceAndANewStartWaitsForTheOldWo
 }
 
 TEST_F(ThreadedRunTest, AStopWhileAQuestionIsFetchedKeepsItsWholeRecord) {
-  server_.SetRoutes(
-      {Page("/search*", "search-two.html"), Page("/qa/question_detail/*", "question-full.html")});
-  RunToEnd();
   const std::string header = kResultHeader + "\r\n";
-  const std::string uninterrupted = Output();
-  const std::string q111 = uninterrupted.substr(
-      header.size(), uninterrupted.find("\r\n", header.size()) + 2 - header.size());
-  ASSERT_EQ(q111.rfind("\"q111\",\"", 0), 0u) << uninterrupted;
+  const std::string q111 = UninterruptedQ111();
+  ASSERT_EQ(q111.rfind("\"q111\",\"", 0), 0u) << q111;
 
   // q111's page comes late: Cancel, then closing the window, each answered
   // Yes while it is on its way.
@@ -380,14 +386,9 @@ TEST_F(ThreadedRunTest, AStopWhileAQuestionIsFetchedKeepsItsWholeRecord) {
 // end of the desktop session stops it as Cancel does. Each keeps the header
 // and the whole record of the page in hand, as an uninterrupted run writes it.
 TEST_F(ThreadedRunTest, StopSignalsAndTheSessionEndKeepTheWholeRecordsWritten) {
-  server_.SetRoutes(
-      {Page("/search*", "search-two.html"), Page("/qa/question_detail/*", "question-full.html")});
-  RunToEnd();
   const std::string header = kResultHeader + "\r\n";
-  const std::string uninterrupted = Output();
-  const std::string q111 = uninterrupted.substr(
-      header.size(), uninterrupted.find("\r\n", header.size()) + 2 - header.size());
-  ASSERT_EQ(q111.rfind("\"q111\",\"", 0), 0u) << uninterrupted;
+  const std::string q111 = UninterruptedQ111();
+  ASSERT_EQ(q111.rfind("\"q111\",\"", 0), 0u) << q111;
 
   const auto release = home_.path() / "release";
   Route held = Page("/qa/question_detail/*", "question-full.html");

@@ -52,6 +52,16 @@ class ThreadedWorkerTest : public ::testing::Test {
     return route;
   }
 
+  // 猫 (101) lists q111 and q222, 犬 (202) Q111 and q333, which has no
+  // page; q222's page waits for the file `holdQ222` when one is named.
+  void ServeTwoCategories(const std::filesystem::path& holdQ222 = {}) {
+    Route q222 = Question("q222", "question-no-best.html");
+    q222.holdUntil = holdQ222;
+    server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
+                       Page(SearchTarget("202"), "search-alt-count.html"),
+                       Question("q111", "question-full.html"), q222});
+  }
+
   void Run(const std::function<void(TMyThread&)>& beforeStart = {}) {
     HarvestSetup setup{conditions_, &home_.tree, home_.database.get(), site_};
     test::RunWorker(host_, fields_, std::move(setup), beforeStart);
@@ -103,10 +113,7 @@ class ThreadedWorkerTest : public ::testing::Test {
 TEST_F(ThreadedWorkerTest, TwoCategoriesWriteEveryQuestionOnce) {
   conditions_.CategoryList = "1,2,";
   fields_.TaskbarReady = true;
-  server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
-                     Page(SearchTarget("202"), "search-alt-count.html"),
-                     Question("q111", "question-full.html"),
-                     Question("q222", "question-no-best.html")});
+  ServeTwoCategories();
   Run();
 
   EXPECT_FALSE(host_.runningAtEnd);
@@ -180,10 +187,7 @@ TEST_F(ThreadedWorkerTest, AStopBeforeAQuestionsDownloadWritesNothingForIt) {
 
 TEST_F(ThreadedWorkerTest, AStopWhileAPageIsFetchedStillWritesItsWholeRecord) {
   conditions_.CategoryList = "1,2,";
-  server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
-                     Page(SearchTarget("202"), "search-alt-count.html"),
-                     Question("q111", "question-full.html"),
-                     Question("q222", "question-no-best.html")});
+  ServeTwoCategories();
   const std::vector<std::string> uninterrupted = UninterruptedLines();
   ASSERT_EQ(uninterrupted.size(), 4u);
   // A pause that would outlast the test unless the stop cuts it short.
@@ -268,19 +272,12 @@ TEST_F(ThreadedWorkerTest, ADatabaseFailureEndsTheRunWithItsText) {
 // each as an uninterrupted run writes it; the worker writes nothing after.
 TEST_F(ThreadedWorkerTest, ASalvageWhileAPageIsFetchedKeepsTheWholeRecordsWritten) {
   conditions_.CategoryList = "1,2,";
-  server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
-                     Page(SearchTarget("202"), "search-alt-count.html"),
-                     Question("q111", "question-full.html"),
-                     Question("q222", "question-no-best.html")});
+  ServeTwoCategories();
   const std::vector<std::string> uninterrupted = UninterruptedLines();
   ASSERT_EQ(uninterrupted.size(), 4u);
   test::WriteFileBytes(conditions_.OutputPath, "old");
   const auto release = home_.dir / "release";
-  Route held = Question("q222", "question-no-best.html");
-  held.holdUntil = release;
-  server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
-                     Page(SearchTarget("202"), "search-alt-count.html"),
-                     Question("q111", "question-full.html"), held});
+  ServeTwoCategories(release);
 
   const int asked = RequestCount("/qa/question_detail/q222");
   std::string writtenBefore;
