@@ -28,8 +28,7 @@ using namespace messages;
 
 // What the command line alone says, in the words of the run's other
 // messages (UTF-8).
-constexpr char kStopping[] =
-    "取得処理を中断しています。取得中の情報を保存してから終了します。";
+constexpr char kStopping[] = "取得処理を中断しています。取得中の情報を保存してから終了します。";
 constexpr char kStoppedWithRecords[] =
     "取得処理を中断しました。ここまでに取得した情報は次のファイルに保存されています。";
 constexpr char kStoppedWithoutRecords[] =

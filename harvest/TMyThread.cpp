@@ -140,8 +140,8 @@ void TMyThread::FinishResultFile() {
   try {
     file.Commit();
     if (!errorText_.empty() && records)
-      errorText_ += "; the records written before that are in \"" +
-                    setup_.conditions.OutputPath + "\"";
+      errorText_ +=
+          "; the records written before that are in \"" + setup_.conditions.OutputPath + "\"";
   } catch (const std::exception& error) {
     errorText_ += (errorText_.empty() ? "" : "; ") + std::string(error.what());
   }

@@ -338,9 +338,9 @@ TEST_F(CliTest, StopSignalsKeepTheWholeRecordsWritten) {
     std::size_t records;  // of ExpectedRows, q111 first
   };
   const Case cases[] = {
-      {{SIGINT}, "q111", 130, 1},           {{SIGTERM}, "q111", 143, 1},
-      {{SIGHUP}, "q111", 129, 1},           {{SIGINT, SIGINT}, "q222", 130, 1},
-      {{SIGTERM, SIGHUP}, "q222", 129, 1},  {{SIGINT, SIGINT}, "q111", 130, 0},
+      {{SIGINT}, "q111", 130, 1},          {{SIGTERM}, "q111", 143, 1},
+      {{SIGHUP}, "q111", 129, 1},          {{SIGINT, SIGINT}, "q222", 130, 1},
+      {{SIGTERM, SIGHUP}, "q222", 129, 1}, {{SIGINT, SIGINT}, "q111", 130, 0},
   };
   for (const Case& c : cases) {
     const std::string label = "held " + std::string(c.held) + ", " +
@@ -388,10 +388,11 @@ TEST_F(CliTest, StopSignalsKeepTheWholeRecordsWritten) {
     if (c.signals.size() == 1) {
       // Nothing was asked for after the page in hand (the search, q111).
       EXPECT_EQ(RequestLines().size(), requestsBefore + 2) << label;
-      EXPECT_NE(run.err.find("取得処理を中断しました。ここまでに取得した情報は次のファイルに保存されて"
-                             "います。\n" +
-                             Csv()),
-                std::string::npos)
+      EXPECT_NE(
+          run.err.find("取得処理を中断しました。ここまでに取得した情報は次のファイルに保存されて"
+                       "います。\n" +
+                       Csv()),
+          std::string::npos)
           << run.err;
     }
     EXPECT_EQ(test::FileNames(home_.path()),

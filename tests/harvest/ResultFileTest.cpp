@@ -172,7 +172,7 @@ TEST(ResultFileTest, DiscardAndSalvageKeepTheOldFileUnlessRecordsWereWritten) {
       if (c.end) {
         c.end(file);
         file.AppendResultRecord(SampleRecord());  // after the end: written nowhere
-        file.Commit();                             // after the end: does nothing
+        file.Commit();                            // after the end: does nothing
       }
     }
     const std::string lines = kResultHeader + "\r\n" + FormatResultRecord(SampleRecord());
