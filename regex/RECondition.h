@@ -16,8 +16,8 @@ class TREConditionCode : public TREZeroWidthCode {
 // "(?(n)": group n exists and its current capture took part.
 class TREIfThenReferenceCode final : public TREConditionCode {
  public:
-  TREIfThenReferenceCode(TQuilRegExp* owner, int group) : TREConditionCode(owner), FGroup(group) {}
-  bool IsAt(const char16_t* p) const override;
+  TREIfThenReferenceCode(int group) : TREConditionCode(), FGroup(group) {}
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override;
   bool DependsOnCaptures() const override { return true; }
 
  private:
@@ -27,9 +27,8 @@ class TREIfThenReferenceCode final : public TREConditionCode {
 // "(?(<name>)" and "(?('name')": some group of that name took part.
 class TREIfThenNamedReferenceCode final : public TREConditionCode {
  public:
-  TREIfThenNamedReferenceCode(TQuilRegExp* owner, std::u16string name)
-      : TREConditionCode(owner), FName(std::move(name)) {}
-  bool IsAt(const char16_t* p) const override;
+  TREIfThenNamedReferenceCode(std::u16string name) : TREConditionCode(), FName(std::move(name)) {}
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override;
   bool DependsOnCaptures() const override { return true; }
 
  private:
@@ -40,8 +39,8 @@ class TREIfThenNamedReferenceCode final : public TREConditionCode {
 // call of group n.
 class TREInSubReferenceCode final : public TREConditionCode {
  public:
-  TREInSubReferenceCode(TQuilRegExp* owner, int group) : TREConditionCode(owner), FGroup(group) {}
-  bool IsAt(const char16_t* p) const override;
+  TREInSubReferenceCode(int group) : TREConditionCode(), FGroup(group) {}
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override;
 
  private:
   int FGroup;
@@ -50,9 +49,8 @@ class TREInSubReferenceCode final : public TREConditionCode {
 // "(?(R&name)": the innermost call's group has that name.
 class TREInSubNameReferenceCode final : public TREConditionCode {
  public:
-  TREInSubNameReferenceCode(TQuilRegExp* owner, std::u16string name)
-      : TREConditionCode(owner), FName(std::move(name)) {}
-  bool IsAt(const char16_t* p) const override;
+  TREInSubNameReferenceCode(std::u16string name) : TREConditionCode(), FName(std::move(name)) {}
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override;
 
  private:
   std::u16string FName;
