@@ -228,6 +228,7 @@ class TQuilRegExp {
   friend class TRENFA;
   friend class TREMatchEngine;
   friend struct TREOptimizeTesting;
+  friend struct TREStageDump;
   friend class TRECalloutCode;
 
   void SetOption(TREOption option, bool value);

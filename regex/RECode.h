@@ -132,6 +132,7 @@ class TRELineTailCode final : public TREZeroWidthCode {
  public:
   TRELineTailCode(TQuilRegExp* owner, TREOptions options);
   bool IsAt(const char16_t* p) const override;
+  bool IsMultiLine() const { return FMultiLine; }
 
  private:
   bool FMultiLine;
@@ -164,6 +165,8 @@ class TREBoundaryCode final : public TREZeroWidthCode {
  public:
   TREBoundaryCode(TQuilRegExp* owner, bool negative, TREOptions options);
   bool IsAt(const char16_t* p) const override;
+  bool IsNegative() const { return FNegative; }
+  bool IsLegacy() const { return FLegacy; }
 
  private:
   bool FNegative;

@@ -19,6 +19,7 @@ class TREIfThenReferenceCode final : public TREConditionCode {
   TREIfThenReferenceCode(TQuilRegExp* owner, int group) : TREConditionCode(owner), FGroup(group) {}
   bool IsAt(const char16_t* p) const override;
   bool DependsOnCaptures() const override { return true; }
+  int Group() const { return FGroup; }
 
  private:
   int FGroup;
@@ -31,6 +32,7 @@ class TREIfThenNamedReferenceCode final : public TREConditionCode {
       : TREConditionCode(owner), FName(std::move(name)) {}
   bool IsAt(const char16_t* p) const override;
   bool DependsOnCaptures() const override { return true; }
+  const std::u16string& Name() const { return FName; }
 
  private:
   std::u16string FName;
@@ -42,6 +44,7 @@ class TREInSubReferenceCode final : public TREConditionCode {
  public:
   TREInSubReferenceCode(TQuilRegExp* owner, int group) : TREConditionCode(owner), FGroup(group) {}
   bool IsAt(const char16_t* p) const override;
+  int Group() const { return FGroup; }
 
  private:
   int FGroup;
@@ -53,6 +56,7 @@ class TREInSubNameReferenceCode final : public TREConditionCode {
   TREInSubNameReferenceCode(TQuilRegExp* owner, std::u16string name)
       : TREConditionCode(owner), FName(std::move(name)) {}
   bool IsAt(const char16_t* p) const override;
+  const std::u16string& Name() const { return FName; }
 
  private:
   std::u16string FName;
