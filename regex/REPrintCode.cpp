@@ -203,8 +203,7 @@ std::string NodeText(const TREBinCode& bin, const std::vector<std::u16string>& m
     case opUnion:
       return "union";
     case opGroup:
-      return "group " + std::to_string(bin.GroupIndex) +
-             (bin.GroupName.empty() ? "" : " <" + REToUtf8(bin.GroupName) + ">");
+      return "group " + std::to_string(bin.GroupIndex);
     case opLHead:
       return "^";
     case opLTail:
@@ -276,11 +275,15 @@ std::string REPrintItem(const TRECode& item) {
   return found == printers.end() ? std::string("?") : found->second(item);
 }
 
-std::string REPrintRepeat(int min, int max, TRELoopKind kind) {
+std::string REPrintLoopKind(TRELoopKind kind) {
   static constexpr const char* kKinds[] = {"greedy",     "lazy", "lazy-run",
                                            "possessive", "any",  "combining"};
+  return kKinds[kind];
+}
+
+std::string REPrintRepeat(int min, int max, TRELoopKind kind) {
   const std::string upper = max == kREOpenBound ? "" : std::to_string(max);
-  return "{" + std::to_string(min) + "," + upper + "} " + kKinds[kind];
+  return "{" + std::to_string(min) + "," + upper + "} " + REPrintLoopKind(kind);
 }
 
 std::string REPrintVerb(std::string_view word, int nameIndex,

@@ -24,6 +24,11 @@ std::string REPrintCodeTree(const TRECode* root, const std::vector<std::u16strin
 // One leaf item on one line, without a line feed.
 std::string REPrintItem(const TRECode& item);
 
+// A repetition's kind: "greedy", "lazy", "lazy-run" (a lazy run of one
+// item that the optimiser lets run as one step), "possessive", "any" (".*"),
+// "combining" ("\X*").
+std::string REPrintLoopKind(TRELoopKind kind);
+
 // A repetition's bounds and kind: "{2,5} greedy", "{1,} lazy".
 std::string REPrintRepeat(int min, int max, TRELoopKind kind);
 

@@ -32,7 +32,7 @@ std::string Action(const TRENFAState& t, const std::vector<std::u16string>& mark
     case nkLoop:
       return "loop " + REPrintRepeat(t.Min, t.Max, t.LoopKind) + loop;
     case nkLoopExit:
-      return "loop-exit" + loop;
+      return "loop-exit " + REPrintLoopKind(t.LoopKind) + loop;
     case nkLoopEnd:
       return "loop-end" + loop;
     case nkGroupBegin:
