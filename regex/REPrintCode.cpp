@@ -239,19 +239,13 @@ std::string NodeText(const TREBinCode& bin, const std::vector<std::u16string>& m
     case opDefine:
       return "define";
     case opFail:
-      return "(*FAIL)";
     case opPrune:
-      return REPrintVerb("PRUNE", bin.Min, markNames);
     case opSkip:
-      return REPrintVerb("SKIP", bin.Min, markNames);
     case opMark:
-      return REPrintVerb("MARK", bin.Min, markNames);
     case opThen:
-      return REPrintVerb("THEN", bin.Min, markNames);
     case opCommint:
-      return REPrintVerb("COMMIT", bin.Min, markNames);
     case opAccept:
-      return REPrintVerb("ACCEPT", bin.Min, markNames);
+      return REPrintVerb(bin.Operator - opFail, bin.Operator == opFail ? -1 : bin.Min, markNames);
   }
   return "?";
 }
@@ -286,9 +280,10 @@ std::string REPrintRepeat(int min, int max, TRELoopKind kind) {
   return "{" + std::to_string(min) + "," + upper + "} " + REPrintLoopKind(kind);
 }
 
-std::string REPrintVerb(std::string_view word, int nameIndex,
-                        const std::vector<std::u16string>& markNames) {
-  std::string out = "(*" + std::string(word);
+std::string REPrintVerb(int verb, int nameIndex, const std::vector<std::u16string>& markNames) {
+  static constexpr const char* kWords[] = {"FAIL", "PRUNE",  "SKIP",  "MARK",
+                                           "THEN", "COMMIT", "ACCEPT"};
+  std::string out = "(*" + std::string(kWords[verb]);
   if (nameIndex >= 0 && nameIndex < static_cast<int>(markNames.size()))
     out += ":" + REToUtf8(markNames[nameIndex]);
   return out + ")";

@@ -32,6 +32,11 @@ std::string REPrintLoopKind(TRELoopKind kind);
 // A repetition's bounds and kind: "{2,5} greedy", "{1,} lazy".
 std::string REPrintRepeat(int min, int max, TRELoopKind kind);
 
-// A verb with its name, as written: "(*PRUNE)", "(*MARK:x)".
-std::string REPrintVerb(std::string_view word, int nameIndex,
-                        const std::vector<std::u16string>& markNames);
+// A verb with its name, as written: "(*PRUNE)", "(*MARK:x)". verb counts
+// from (*FAIL) in the order the verb operators and transition kinds share:
+// FAIL, PRUNE, SKIP, MARK, THEN, COMMIT, ACCEPT.
+std::string REPrintVerb(int verb, int nameIndex, const std::vector<std::u16string>& markNames);
+
+static_assert(opAccept - opFail == 6 && nkAccept - nkFail == 6 &&
+                  opThen - opFail == nkThen - nkFail,
+              "the verbs of the code tree and of the state graph stand in one order");

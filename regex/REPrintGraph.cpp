@@ -65,19 +65,13 @@ std::string Action(const TRENFAState& t, const std::vector<std::u16string>& mark
     case nkDefine:
       return "define";
     case nkFail:
-      return "(*FAIL)";
     case nkPrune:
-      return REPrintVerb("PRUNE", t.NameIndex, markNames);
     case nkSkip:
-      return REPrintVerb("SKIP", t.NameIndex, markNames);
     case nkMark:
-      return REPrintVerb("MARK", t.NameIndex, markNames);
     case nkThen:
-      return REPrintVerb("THEN", t.NameIndex, markNames);
     case nkCommit:
-      return REPrintVerb("COMMIT", t.NameIndex, markNames);
     case nkAccept:
-      return REPrintVerb("ACCEPT", t.NameIndex, markNames);
+      return REPrintVerb(t.Kind - nkFail, t.NameIndex, markNames);
   }
   return "?";
 }

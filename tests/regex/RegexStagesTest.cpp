@@ -22,8 +22,13 @@ struct StageCase {
   const char* expected;
 };
 
-std::string Expected(const StageCase& row) {
-  return std::string(row.expected).substr(1);
+// Compares one stage's output (a member of RegexStages) for every row.
+template <std::size_t N>
+void ExpectStage(const StageCase (&rows)[N], std::string RegexStages::*stage) {
+  for (const StageCase& row : rows) {
+    SCOPED_TRACE(row.pattern);
+    EXPECT_EQ(DumpStages(row.pattern, row.options).*stage, std::string(row.expected).substr(1));
+  }
 }
 
 constexpr StageCase kTrees[] = {
@@ -271,10 +276,7 @@ concat
 };
 
 TEST(RegexStagesTest, ParserBuildsTheCodeTree) {
-  for (const StageCase& row : kTrees) {
-    SCOPED_TRACE(row.pattern);
-    EXPECT_EQ(DumpStages(row.pattern, row.options).Tree, Expected(row));
-  }
+  ExpectStage(kTrees, &RegexStages::Tree);
 }
 
 // State 0 is where a match begins, state 1 where it ends.
@@ -378,10 +380,7 @@ constexpr StageCase kGraphs[] = {
 };
 
 TEST(RegexStagesTest, GraphBuilderBuildsTheStateGraph) {
-  for (const StageCase& row : kGraphs) {
-    SCOPED_TRACE(row.pattern);
-    EXPECT_EQ(DumpStages(row.pattern, row.options).Graph, Expected(row));
-  }
+  ExpectStage(kGraphs, &RegexStages::Graph);
 }
 
 // What the optimiser writes into the graph: repetitions that can never
@@ -408,10 +407,7 @@ constexpr StageCase kOptimised[] = {
 };
 
 TEST(RegexStagesTest, OptimiserRewritesRepetitions) {
-  for (const StageCase& row : kOptimised) {
-    SCOPED_TRACE(row.pattern);
-    EXPECT_EQ(DumpStages(row.pattern, row.options).Optimised, Expected(row));
-  }
+  ExpectStage(kOptimised, &RegexStages::Optimised);
 }
 
 TEST(RegexStagesTest, ASyntaxErrorStopsTheStages) {
