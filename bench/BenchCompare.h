@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/BenchPcre2.h"
-#include "regex/QuilRegExpConst.h"
 #include "regex/QuilRegExpW.h"
+#include "regex/REErrors.h"
 
 namespace gleanory::bench {
 

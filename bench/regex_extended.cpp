@@ -27,8 +27,8 @@
 #include "bench/BenchCompare.h"
 #include "bench/BenchPcre2.h"
 #include "bench/BenchText.h"
-#include "regex/QuilRegExpConst.h"
 #include "regex/QuilRegExpW.h"
+#include "regex/REErrors.h"
 
 namespace {
 

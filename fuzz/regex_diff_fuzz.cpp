@@ -99,8 +99,8 @@
 #include <string_view>
 #include <vector>
 
-#include "regex/QuilRegExpConst.h"
 #include "regex/QuilRegExpW.h"
+#include "regex/REErrors.h"
 
 namespace {
 
@@ -669,9 +669,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     ours = OurMatches(re, subject, pattern.HasGlobalPos);
   } catch (const EQuilRegExp& e) {
-    const std::string_view message = e.what();
-    if (message.find(sLoopOfLengthZeroCannotSpecified.substr(2)) != std::string_view::npos ||
-        message.find(sLoopOfMatchAheadNotSpecified) != std::string_view::npos)
+    if (e.Kind() == TREErrorKind::LoopOfLengthZeroCannotSpecified ||
+        e.Kind() == TREErrorKind::LoopOfMatchAheadNotSpecified)
       return 0;
     Report(pattern, subject, options, std::string("error: ") + e.what(), Describe(theirs));
   }

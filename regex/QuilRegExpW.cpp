@@ -1,10 +1,13 @@
+// The facade: holds the object's pattern and options, its compiled
+// program (shared and never changed once built) and the state of its
+// searches, and runs the matcher over them.
+
 #include "regex/QuilRegExpW.h"
 
-#include "regex/QuilRegExpConst.h"
-#include "regex/REBinCode.h"
+#include "regex/RECompiler.h"
 #include "regex/REMatchEngine.h"
-#include "regex/RENFA.h"
-#include "regex/REParser.h"
+#include "regex/REProgram.h"
+#include "regex/RESearchState.h"
 
 namespace {
 
@@ -19,7 +22,10 @@ TREOption OptionOfIndex(int index) {
 
 }  // namespace
 
-TQuilRegExp::TQuilRegExp() : FMatchEngine(std::make_unique<TREMatchEngine>(*this)), FGroups(this) {}
+TQuilRegExp::TQuilRegExp()
+    : FSearch(std::make_unique<TRESearchState>()), FGroups(FProgram, *FSearch) {
+  FSearch->Prepare(1, 0);
+}
 
 TQuilRegExp::~TQuilRegExp() = default;
 
@@ -69,51 +75,73 @@ void TQuilRegExp::SetIgnoreZenHan(bool value) {
 void TQuilRegExp::Compile() {
   if (FCompiled) return;
   FSuccess = false;
-  FCode = nullptr;
-  FStateList.reset();
-  FLoopState.reset();
-  FCodeList.clear();
-  FBinCodeList.clear();
-  FGroups.CutToWholeMatch();
-  FMarkNames.clear();
-  FMarkIndex = -1;
-  FErrorIndex = -1;
+  std::shared_ptr<const TREProgram> program;
   try {
-    FCode = TREParser(*this).Parse();
-    TRENFA(*this).Build(FCode);
+    program = REBuildProgram(FExpression, FOptions);
   } catch (...) {
-    // Leave nothing half-built behind: the object takes a new pattern and
-    // compiles again.
-    FCode = nullptr;
-    FStateList.reset();
-    FCodeList.clear();
-    FBinCodeList.clear();
-    FGroups.CutToWholeMatch();
+    // Leave nothing of the old pattern behind: the object takes a new
+    // pattern and compiles again.
+    FProgram.reset();
+    FSearch->Prepare(1, 0);
+    FSearch->Groups = nullptr;
+    FSearch->MarkIndex = -1;
+    FSearch->ErrorIndex = -1;
     throw;
   }
-  FBinCodeList.clear();
-  FCode = nullptr;  // the tree's inner nodes are gone; the state graph holds the items
-  FMatchEngine->Prepare();
+  Adopt(std::move(program));
+}
+
+std::shared_ptr<const TREProgram> TQuilRegExp::GetProgram() {
+  Compile();
+  return FProgram;
+}
+
+void TQuilRegExp::SetProgram(std::shared_ptr<const TREProgram> program) {
+  FExpression = program->Expression;
+  FSuccess = false;
+  Adopt(std::move(program));
+}
+
+void TQuilRegExp::Adopt(std::shared_ptr<const TREProgram> program) {
+  FProgram = std::move(program);
+  // Inline options outside every group become the object's own.
+  FOptions = FProgram->Options;
+  FSearch->Prepare(FProgram->Groups.Count(), FProgram->LoopCount);
+  FSearch->Groups = &FProgram->Groups;
+  FSearch->MarkIndex = -1;
+  FSearch->ErrorIndex = -1;
   FCompiled = true;
+}
+
+void TQuilRegExp::SetOnCallout(TCalloutEvent onCallout) {
+  FOnCallout = std::move(onCallout);
+  if (FOnCallout) {
+    FSearch->Callout = [this](const TCalloutData& data, bool& isMatch, int& matchLength) {
+      FOnCallout(*this, data, isMatch, matchLength);
+    };
+  } else {
+    FSearch->Callout = nullptr;
+  }
 }
 
 void TQuilRegExp::SetInputString(const std::u16string& input) {
   FInputString = input;
-  FTextTopP = FInputString.data();
-  FTextEndP = FTextTopP + FInputString.size();
-  FSearchTopP = FTextTopP;
-  FSearchEndP = FTextEndP;
-  FMatchStartP = nullptr;
-  FMatchEndP = nullptr;
+  TRESearchState& search = *FSearch;
+  search.TextTop = FInputString.data();
+  search.TextEnd = search.TextTop + FInputString.size();
+  search.SearchTop = search.TextTop;
+  search.SearchEnd = search.TextEnd;
+  search.MatchStart = nullptr;
+  search.MatchEnd = nullptr;
   FSuccess = false;
   FInputSet = true;
   FNewInput = true;
-  FGroups.ResetCaptures();
+  search.ResetCaptures();
 }
 
 bool TQuilRegExp::SearchAt(const char16_t* p) {
   try {
-    FSuccess = FMatchEngine->Match(p);
+    FSuccess = TREMatchEngine(*FProgram, *FSearch).Match(p);
   } catch (const EQuilRegExpRuntime&) {
     // A search abandoned half-way leaves the state of one that failed, so
     // that ExecNext does not go on from an earlier match.
@@ -121,9 +149,9 @@ bool TQuilRegExp::SearchAt(const char16_t* p) {
     throw;
   }
   if (FSuccess) {
-    const TRECapture& whole = FGroups.GetItems(0).Captures().Current();
-    FMatchStartP = whole.StartP;
-    FMatchEndP = whole.EndP;
+    const TRECapture& whole = FSearch->Captures[0];
+    FSearch->MatchStart = whole.StartP;
+    FSearch->MatchEnd = whole.EndP;
     if (FOnMatch) FOnMatch(*this);
   } else {
     ClearMatch();
@@ -133,9 +161,9 @@ bool TQuilRegExp::SearchAt(const char16_t* p) {
 
 void TQuilRegExp::ClearMatch() {
   FSuccess = false;
-  FGroups.GetItems(0).Captures().Reset();
-  FMatchStartP = FSearchTopP;
-  FMatchEndP = FSearchTopP;
+  FSearch->Captures[0] = TRECapture{};
+  FSearch->MatchStart = FSearch->SearchTop;
+  FSearch->MatchEnd = FSearch->SearchTop;
 }
 
 bool TQuilRegExp::Exec(const std::u16string& input) {
@@ -143,17 +171,17 @@ bool TQuilRegExp::Exec(const std::u16string& input) {
   FSearchLength = 0;
   Compile();
   SetInputString(input);
-  const bool result = SearchAt(FTextTopP);
+  const bool result = SearchAt(FSearch->TextTop);
   FNewInput = false;
   return result;
 }
 
 bool TQuilRegExp::ExecNext() {
-  if (!FCompiled) throw EQuilRegExpRuntime(std::string(sExecFuncNotCall));
+  if (!FCompiled) RERaiseRuntime(sExecFuncNotCall);
   if (!FSuccess) return false;
-  const char16_t* p = FMatchEndP;
-  if (FMatchStartP == FMatchEndP) ++p;
-  FStartPos = static_cast<int>(p - FTextTopP) + 1;
+  const char16_t* p = FSearch->MatchEnd;
+  if (FSearch->MatchStart == FSearch->MatchEnd) ++p;
+  FStartPos = static_cast<int>(p - FSearch->TextTop) + 1;
   return SearchAt(p);
 }
 
@@ -174,26 +202,28 @@ bool TQuilRegExp::ExecPos(int start, int length) {
     return false;
   }
   FNewInput = false;
-  const char16_t* p = FTextTopP + (start - 1);
+  TRESearchState& search = *FSearch;
+  const char16_t* p = search.TextTop + (start - 1);
   if (length < 1) {
-    FSearchTopP = FTextTopP;
-    FSearchEndP = FTextEndP;
+    search.SearchTop = search.TextTop;
+    search.SearchEnd = search.TextEnd;
   } else {
-    FSearchTopP = p;
-    FSearchEndP = static_cast<std::size_t>(length) < static_cast<std::size_t>(FTextEndP - p)
-                      ? p + length
-                      : FTextEndP;
-    FSearchLength = static_cast<int>(FSearchEndP - FSearchTopP);
+    search.SearchTop = p;
+    search.SearchEnd =
+        static_cast<std::size_t>(length) < static_cast<std::size_t>(search.TextEnd - p)
+            ? p + length
+            : search.TextEnd;
+    FSearchLength = static_cast<int>(search.SearchEnd - search.SearchTop);
   }
   return SearchAt(p);
 }
 
 std::u16string TQuilRegExp::GetRegMark() const {
-  return FMarkIndex >= 0 ? FMarkNames[FMarkIndex] : std::u16string();
+  return FSearch->MarkIndex >= 0 ? FProgram->MarkNames[FSearch->MarkIndex] : std::u16string();
 }
 
 std::u16string TQuilRegExp::GetRegError() const {
-  return FErrorIndex >= 0 ? FMarkNames[FErrorIndex] : std::u16string();
+  return FSearch->ErrorIndex >= 0 ? FProgram->MarkNames[FSearch->ErrorIndex] : std::u16string();
 }
 
 int TQuilRegExp::GetGroupCount() const {

@@ -4,57 +4,35 @@
 // engine over UTF-16 text. Positions are 1-based code-unit indexes; lengths
 // are in code units.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "regex/REGroupData.h"
+#include "regex/RECalloutData.h"
+#include "regex/REErrors.h"
 #include "regex/REOptions.h"
 
-class EQuilRegExp : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-class EQuilRegExpCompile : public EQuilRegExp {
- public:
-  using EQuilRegExp::EQuilRegExp;
-};
-class EQuilRegExpRuntime : public EQuilRegExp {
- public:
-  using EQuilRegExp::EQuilRegExp;
-};
-
 class TQuilRegExp;
+class TGroupCollection;
+struct TRECapture;
+struct TREProgram;
+struct TRESearchState;
+
 // Computes the replacement of the current match (Replace's function form).
 using TQuilRegExpReplaceFunction = std::function<std::u16string(TQuilRegExp&)>;
-class TRECode;
-class TRECalloutCode;
-class TREMatchEngine;
-class TRELoopStateList;
-class TREStateList;
-class TREBinCode;
-class TREOptimizeDataCollection;
 
-// What a callout handler is told: the callout's number (255 for the
-// automatic ones), where matching stands in the subject (1-based), where the
-// current attempt began (1-based), the 1-based pattern position of the item
-// after the callout and that item's length in the pattern.
-struct TCalloutData {
-  int32_t Version, CalloutNumber, CurrentPosition, StartMatch, PatternPosition, NextItemLength;
-};
-// Called when matching reaches a callout: isMatch (false on entry) says
-// whether the callout matches here, and matchLength (0 on entry) how many
-// code units it then takes.
+// Called when matching reaches a callout (TCalloutData says which and
+// where): isMatch (false on entry) says whether the callout matches here,
+// and matchLength (0 on entry) how many code units it then takes.
 using TCalloutEvent =
     std::function<void(TQuilRegExp&, const TCalloutData&, bool& isMatch, int& matchLength)>;
 
+// One group of the pattern, as the last search left it.
 class TGroup {
  public:
-  TGroup(TQuilRegExp* owner, std::u16string name, int subExpressionStart);
+  TGroup(const TGroupCollection& owner, int index) : FOwner(owner), FIndex(index) {}
 
   int GetIndex() const;
   int GetLength() const;
@@ -63,28 +41,23 @@ class TGroup {
   // The group's pattern text, from after its "(" to its ")", trailing white
   // space removed.
   std::u16string GetSubExpression() const;
-  const std::u16string& GetName() const { return FName; }
-
-  TRECaptureCollection& Captures() { return FCaptures; }
-  const TRECaptureCollection& Captures() const { return FCaptures; }
-  void SetSubExpressionEnd(int end) { FSubExpressionEnd = end; }
+  const std::u16string& GetName() const;
   // Another group of the same name that a lookup by name moves on to when
   // this one has not taken part (the next alternative), or -1.
-  int GetLink() const { return FLink; }
-  void SetLink(int link) { FLink = link; }
+  int GetLink() const;
 
  private:
-  TQuilRegExp* FOwner;
-  std::u16string FName;
-  TRECaptureCollection FCaptures;
-  int FSubExpressionStart;  // pattern index after the "("
-  int FSubExpressionEnd;    // pattern index of the ")"
-  int FLink = -1;
+  const TRECapture& Capture() const;
+
+  const TGroupCollection& FOwner;
+  int FIndex;
 };
 
+// The groups of an object's compiled pattern (group 0 alone before the
+// first compile), with the captures of its last search.
 class TGroupCollection {
  public:
-  explicit TGroupCollection(TQuilRegExp* owner);
+  TGroupCollection(const std::shared_ptr<const TREProgram>& program, const TRESearchState& state);
   ~TGroupCollection();
   TGroupCollection(const TGroupCollection&) = delete;
   TGroupCollection& operator=(const TGroupCollection&) = delete;
@@ -96,14 +69,6 @@ class TGroupCollection {
   TGroup& GetNames(const std::u16string& name);
   int Count() const;
 
-  // Adds a group (its number is the count before the call); a non-empty name
-  // is entered in the name table.
-  int Add(const std::u16string& name, int subExpressionStart);
-  // Enters name for an existing group unless the name is registered already
-  // (a group number shared by the alternatives of a branch reset).
-  void AddName(const std::u16string& name, int index);
-  // Drops every group but group 0.
-  void CutToWholeMatch();
   // The first group registered under name, or -1.
   int IndexOfName(const std::u16string& name) const;
   // The first group of that name whose capture took part, or -1.
@@ -114,16 +79,15 @@ class TGroupCollection {
   bool IsDuplicateGroupName(const std::u16string& name) const;
   // From group index, the links followed while the group has not taken part.
   int FollowLinks(int index) const;
-  // Every group capture back to one empty capture.
-  void ResetCaptures();
 
  private:
-  TQuilRegExp* FOwner;
-  std::vector<std::unique_ptr<TGroup>> FItems;
-  void AddToNameTable(const std::u16string& name, int index);
+  friend class TGroup;
 
-  std::array<TREHashItem*, kREHashBuckets> FBuckets{};
-  std::vector<std::unique_ptr<TREHashItem>> FHashItems;
+  // The owner's program (null before the first compile) and search state.
+  const std::shared_ptr<const TREProgram>& FProgram;
+  const TRESearchState& FState;
+  // Made on first request; a group keeps its object across compiles.
+  std::vector<std::unique_ptr<TGroup>> FItems;
 };
 
 class TQuilRegExp {
@@ -148,6 +112,13 @@ class TQuilRegExp {
   void SetIgnoreZenHan(bool value);
 
   void Compile();
+  // The compiled program, compiling first. A program never changes once
+  // built: objects on several threads may share one through SetProgram,
+  // each searching with its own state.
+  std::shared_ptr<const TREProgram> GetProgram();
+  // Takes a program compiled elsewhere as this object's pattern; its
+  // expression and options become this object's.
+  void SetProgram(std::shared_ptr<const TREProgram> program);
   void SetInputString(const std::u16string& input);
   bool Exec(const std::u16string& input);
   bool ExecNext();
@@ -160,7 +131,7 @@ class TQuilRegExp {
   void SetOnMatch(std::function<void(TQuilRegExp&)> onMatch) { FOnMatch = std::move(onMatch); }
   // Answers the callouts of the pattern; without a handler a callout never
   // matches.
-  void SetOnCallout(TCalloutEvent onCallout) { FOnCallout = std::move(onCallout); }
+  void SetOnCallout(TCalloutEvent onCallout);
   // After a match: the name of the last (*MARK), (*PRUNE:name),
   // (*THEN:name) or (*COMMIT:name) on the path that matched; after a failed
   // search the last one reached. Empty when there is none.
@@ -179,7 +150,7 @@ class TQuilRegExp {
   static bool RegMatch(const std::u16string& pattern, const std::u16string& input,
                        std::vector<std::u16string>& strings, TREOptions options);
 
-  // Replace, split, substitute and escapes (REReplace.cpp). Positions are
+  // Replace, split, substitute and escapes (QuilRegExpReplace.cpp). Positions are
   // 1-based; count 0 means no limit. Empty matches are never replaced and
   // never split at.
   //
@@ -222,57 +193,29 @@ class TQuilRegExp {
                        std::vector<std::u16string>& strings, TREOptions options);
 
  private:
-  friend class TGroup;
-  friend class TRECode;
-  friend class TREParser;
-  friend class TRENFA;
-  friend class TREMatchEngine;
-  friend struct TREOptimizeTesting;
-  friend struct TREStageDump;
-  friend class TRECalloutCode;
-
   void SetOption(TREOption option, bool value);
+  // Takes program as the compiled pattern: groups, marks and the search
+  // state follow it.
+  void Adopt(std::shared_ptr<const TREProgram> program);
   bool SearchAt(const char16_t* p);
   // The state of a failed search: group 0 unsuccessful, ExecNext false.
   void ClearMatch();
 
-  std::unique_ptr<TREMatchEngine> FMatchEngine;
-  TRECode* FCode = nullptr;
-  std::vector<std::unique_ptr<TRECode>> FCodeList;
-  std::vector<std::unique_ptr<TREBinCode>> FBinCodeList;
-  bool FCompiled = false;
-  const char16_t* FTextTopP = nullptr;
-  const char16_t* FTextEndP = nullptr;
-  const char16_t* FSearchTopP = nullptr;
-  const char16_t* FSearchEndP = nullptr;
+  std::shared_ptr<const TREProgram> FProgram;
+  // The subject, the captures and marks of the last search, and the
+  // matcher's scratch.
+  std::unique_ptr<TRESearchState> FSearch;
   TGroupCollection FGroups;
-  std::unique_ptr<TRELoopStateList> FLoopState;
-  int FMinMatchLength = 0;
-  int FMaxMatchLength = 0;
-  // What the search strategies are chosen from, gathered with the state
-  // graph, and the greatest alternative number in it.
-  std::unique_ptr<TREOptimizeDataCollection> FOptimizeData;
-  int FMaxBranch = 0;
+  bool FCompiled = false;
   std::u16string FInputString;
   std::u16string FExpression;
   TREOptions FOptions = QuilRegExpDefaultOptions;
-  std::unique_ptr<TREStateList> FStateList;
-  int FEntryState = -1;
-  int FExitState = -1;
   std::function<void(TQuilRegExp&)> FOnMatch;
-  const char16_t* FMatchStartP = nullptr;
-  const char16_t* FMatchEndP = nullptr;
   bool FInputSet = false;
   bool FNewInput = false;
   bool FSuccess = false;
   int FStartPos = 1;
   int FSearchLength = 0;
-  int FAttemptPos = 0;
-  int FMarkIndex = -1;
-  int FErrorIndex = -1;
-  // Every name given to a verb, once; verbs and the mark indexes refer to
-  // it by index.
-  std::vector<std::u16string> FMarkNames;
   TCalloutEvent FOnCallout;
   // Replace hooks: the caller's text hook, and the function of the
   // function form of Replace while it runs.

@@ -7,8 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "regex/REGroupData.h"
-#include "regex/RENFA.h"
+struct TRENFAState;
 
 enum class TREEntryKind : std::uint8_t {
   Resume,      // continue with Transition at P
@@ -40,6 +39,13 @@ enum class TREEntryKind : std::uint8_t {
 // the memo of tried restarts cannot help (back-references), reaches it in
 // well under a second instead of running for hours.
 inline constexpr int kREBacktrackLimit = 10'000'000;
+
+// Iteration state of one general loop.
+struct TRELoopStateItem {
+  int Count = 0;
+  const char16_t* LastP = nullptr;  // where the current iteration began
+  int Barrier = -1;                 // possessive loop: stack index of its barrier entry
+};
 
 struct TREBackTrackEntry {
   TREEntryKind Kind = TREEntryKind::Resume;

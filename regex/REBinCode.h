@@ -10,14 +10,14 @@
 
 class TREBinCode final : public TRECode {
  public:
-  TREBinCode(TQuilRegExp* owner, TREOperator op, TRECode* left, TRECode* right)
-      : TRECode(owner), Operator(op), Left(left), Right(right) {}
+  TREBinCode(TREOperator op, TRECode* left, TRECode* right)
+      : TRECode(), Operator(op), Left(left), Right(right) {}
 
   TREOperator Operator;
   TRECode* Left;
   TRECode* Right;
   int GroupIndex = 0;
-  int Min = 0;  // verbs: the index of their name in the owner's mark names, or -1
+  int Min = 0;  // verbs: the index of their name in the program's mark names, or -1
   int Max = 0;
   TRELoopKind LoopKind = lkGreedy;
   std::u16string GroupName;

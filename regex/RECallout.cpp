@@ -1,25 +1,23 @@
 #include "regex/RECallout.h"
 
-TRECalloutCode::TRECalloutCode(TQuilRegExp* owner, int number, int patternPosition,
-                               int nextItemLength)
-    : TRECode(owner),
+TRECalloutCode::TRECalloutCode(int number, int patternPosition, int nextItemLength)
+    : TRECode(),
       FNumber(number),
       FPatternPosition(patternPosition),
       FNextItemLength(nextItemLength) {}
 
-bool TRECalloutCode::IsEqual(const char16_t* p, int& length) const {
-  const TCalloutEvent& handler = FRegExp->FOnCallout;
-  if (!handler) return false;
+bool TRECalloutCode::IsEqual(const TRESearchState& s, const char16_t* p, int& length) const {
+  if (!s.Callout) return false;
   const TCalloutData data{1,
                           FNumber,
-                          static_cast<int32_t>(p - FRegExp->FTextTopP) + 1,
-                          FRegExp->FAttemptPos,
+                          static_cast<int32_t>(p - s.TextTop) + 1,
+                          s.AttemptPos,
                           FPatternPosition,
                           FNextItemLength};
   bool isMatch = false;
   int matchLength = 0;
-  handler(*FRegExp, data, isMatch, matchLength);
-  if (!isMatch || matchLength < 0 || matchLength > SearchEnd() - p) return false;
+  s.Callout(data, isMatch, matchLength);
+  if (!isMatch || matchLength < 0 || matchLength > s.SearchEnd - p) return false;
   length = matchLength;
   return true;
 }

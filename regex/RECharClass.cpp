@@ -9,15 +9,6 @@
 
 namespace {
 
-bool IsAsciiWord(char32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool IsLetterOrMark(char32_t c) {
-  const TUnicodeProperty general = GetUnicodeGeneralCategory(c);
-  return general == upL || general == upM;
-}
-
 bool IsControlUnassignedOrSurrogate(char32_t c) {
   const TUnicodeProperty category = GetUnicodeCategory(c);
   return category == upCc || category == upCn || category == upCs;
@@ -54,13 +45,6 @@ bool RepeatCounted(MatchAt matchAt, const char16_t*& p, const char16_t* end, int
 
 }  // namespace
 
-bool REIsWordChar(char32_t c, bool legacy) {
-  if (legacy || c < 0x80) return IsAsciiWord(c);
-  if (IsLetterOrMark(c)) return true;
-  const TUnicodeProperty category = GetUnicodeCategory(c);
-  return category == upNd || category == upPc;
-}
-
 bool REIsDigitChar(char32_t c, bool legacy) {
   if (legacy || c < 0x80) return c >= '0' && c <= '9';
   return GetUnicodeCategory(c) == upNd;
@@ -84,9 +68,9 @@ bool REIsVerticalSpaceChar(char32_t c) {
 bool REIsPosixClassMember(char32_t c, TREPosixClassKind kind) {
   switch (kind) {
     case pckAlnum:
-      return IsLetterOrMark(c) || GetUnicodeCategory(c) == upNd;
+      return REIsLetterOrMark(c) || GetUnicodeCategory(c) == upNd;
     case pckAlpha:
-      return IsLetterOrMark(c);
+      return REIsLetterOrMark(c);
     case pckAscii:
       return c < 0x80;
     case pckBlank:
@@ -155,13 +139,8 @@ TREPosixClassKind REFindPosixClass(std::u16string_view name, bool exact) {
   return pckNone;
 }
 
-TREClassItemCode::TREClassItemCode(TQuilRegExp* owner, bool negative, bool codeUnitOnly, TKind kind,
-                                   int param)
-    : TRECode(owner),
-      FNegative(negative),
-      FCodeUnitOnly(codeUnitOnly),
-      FKind(kind),
-      FParam(param) {}
+TREClassItemCode::TREClassItemCode(bool negative, bool codeUnitOnly, TKind kind, int param)
+    : TRECode(), FNegative(negative), FCodeUnitOnly(codeUnitOnly), FKind(kind), FParam(param) {}
 
 void TREClassItemCode::UseBits() {
   // One bitmap per kind and parameter for the whole process, shared by
@@ -187,16 +166,17 @@ int TREClassItemCode::MatchAt(const char16_t* p, const char16_t* end) const {
   return Test(c) ? units : 0;
 }
 
-bool TREClassItemCode::IsEqual(const char16_t* p, int& length) const {
-  return MatchOnce(Matcher(), p, SearchEnd(), length);
+bool TREClassItemCode::IsEqual(const TRESearchState& s, const char16_t* p, int& length) const {
+  return MatchOnce(Matcher(), p, s.SearchEnd, length);
 }
 
-bool TREClassItemCode::ExecRepeat(const char16_t*& p, bool isStar) const {
-  return RepeatAll(Matcher(), p, SearchEnd(), isStar);
+bool TREClassItemCode::ExecRepeat(const TRESearchState& s, const char16_t*& p, bool isStar) const {
+  return RepeatAll(Matcher(), p, s.SearchEnd, isStar);
 }
 
-bool TREClassItemCode::ExecRepeat(const char16_t*& p, int min, int max) const {
-  return RepeatCounted(Matcher(), p, SearchEnd(), min, max);
+bool TREClassItemCode::ExecRepeat(const TRESearchState& s, const char16_t*& p, int min,
+                                  int max) const {
+  return RepeatCounted(Matcher(), p, s.SearchEnd, min, max);
 }
 
 namespace {
@@ -234,47 +214,46 @@ int TREClassItemCode::CompareCode(const TRECode* code) const {
   return static_cast<int>(FNegative) - static_cast<int>(other->FNegative);
 }
 
-TREWordCharCode::TREWordCharCode(TQuilRegExp* owner, bool negative, TREOptions options)
-    : TREClassItemCode(owner, negative, false, ikWord, options.Contains(roDefinedCharClassLegacy)),
+TREWordCharCode::TREWordCharCode(bool negative, TREOptions options)
+    : TREClassItemCode(negative, false, ikWord, options.Contains(roDefinedCharClassLegacy)),
       FLegacy(options.Contains(roDefinedCharClassLegacy)) {
   UseBits();
 }
 
-TREDigitCharCode::TREDigitCharCode(TQuilRegExp* owner, bool negative, TREOptions options)
-    : TREClassItemCode(owner, negative, false, ikDigit, options.Contains(roDefinedCharClassLegacy)),
+TREDigitCharCode::TREDigitCharCode(bool negative, TREOptions options)
+    : TREClassItemCode(negative, false, ikDigit, options.Contains(roDefinedCharClassLegacy)),
       FLegacy(options.Contains(roDefinedCharClassLegacy)) {
   UseBits();
 }
 
-TRESpaceCharCode::TRESpaceCharCode(TQuilRegExp* owner, bool negative, TREOptions options)
-    : TREClassItemCode(owner, negative, false, ikSpace, options.Contains(roDefinedCharClassLegacy)),
+TRESpaceCharCode::TRESpaceCharCode(bool negative, TREOptions options)
+    : TREClassItemCode(negative, false, ikSpace, options.Contains(roDefinedCharClassLegacy)),
       FLegacy(options.Contains(roDefinedCharClassLegacy)) {
   UseBits();
 }
 
-TREHorizontalSpaceCharCode::TREHorizontalSpaceCharCode(TQuilRegExp* owner, bool negative)
-    : TREClassItemCode(owner, negative, true, ikHSpace, 0) {
+TREHorizontalSpaceCharCode::TREHorizontalSpaceCharCode(bool negative)
+    : TREClassItemCode(negative, true, ikHSpace, 0) {
   UseBits();
 }
 
-TREVerticalSpaceCharCode::TREVerticalSpaceCharCode(TQuilRegExp* owner, bool negative)
-    : TREClassItemCode(owner, negative, true, ikVSpace, 0) {
+TREVerticalSpaceCharCode::TREVerticalSpaceCharCode(bool negative)
+    : TREClassItemCode(negative, true, ikVSpace, 0) {
   UseBits();
 }
 
-TREPosixCharClassCode::TREPosixCharClassCode(TQuilRegExp* owner, bool negative,
-                                             TREPosixClassKind kind)
-    : TREClassItemCode(owner, negative, false, ikPosix, kind), FPosixKind(kind) {
+TREPosixCharClassCode::TREPosixCharClassCode(bool negative, TREPosixClassKind kind)
+    : TREClassItemCode(negative, false, ikPosix, kind), FPosixKind(kind) {
   UseBits();
 }
 
-TREPropertyCode::TREPropertyCode(TQuilRegExp* owner, bool negative, TUnicodeProperty property)
-    : TREClassItemCode(owner, negative, false, ikProperty, property), FProperty(property) {
+TREPropertyCode::TREPropertyCode(bool negative, TUnicodeProperty property)
+    : TREClassItemCode(negative, false, ikProperty, property), FProperty(property) {
   UseBits();
 }
 
-bool TRELineBreakCharCode::IsEqual(const char16_t* p, int& length) const {
-  const char16_t* const end = SearchEnd();
+bool TRELineBreakCharCode::IsEqual(const TRESearchState& s, const char16_t* p, int& length) const {
+  const char16_t* const end = s.SearchEnd;
   if (p >= end || !IsLineBreak(*p)) return false;
   length = (*p == 0x0D && p + 1 < end && p[1] == 0x0A) ? 2 : 1;
   return true;
@@ -288,8 +267,8 @@ bool IsMark(char32_t c) {
 
 }  // namespace
 
-bool TRECombiningSequence::IsEqual(const char16_t* p, int& length) const {
-  const char16_t* const end = SearchEnd();
+bool TRECombiningSequence::IsEqual(const TRESearchState& s, const char16_t* p, int& length) const {
+  const char16_t* const end = s.SearchEnd;
   if (p >= end) return false;
   int units = 0;
   if (IsMark(REReadCodePoint(p, end, units))) return false;
@@ -309,8 +288,8 @@ const char16_t* TRECombiningSequence::StepBack(const char16_t* runStart, const c
   }
 }
 
-TRECharClassCode::TRECharClassCode(TQuilRegExp* owner, bool negative, TREOptions options)
-    : TRECode(owner), FNegative(negative), FCompareOptions(REGetCompareOptions(options)) {}
+TRECharClassCode::TRECharClassCode(bool negative, TREOptions options)
+    : TRECode(), FNegative(negative), FCompareOptions(REGetCompareOptions(options)) {}
 
 void TRECharClassCode::Add(char32_t c) {
   FMap.Add(c, FCompareOptions);
@@ -354,14 +333,15 @@ int TRECharClassCode::MatchAt(const char16_t* p, const char16_t* end) const {
   return Test(c) ? units : 0;
 }
 
-bool TRECharClassCode::IsEqual(const char16_t* p, int& length) const {
-  return MatchOnce(Matcher(), p, SearchEnd(), length);
+bool TRECharClassCode::IsEqual(const TRESearchState& s, const char16_t* p, int& length) const {
+  return MatchOnce(Matcher(), p, s.SearchEnd, length);
 }
 
-bool TRECharClassCode::ExecRepeat(const char16_t*& p, bool isStar) const {
-  return RepeatAll(Matcher(), p, SearchEnd(), isStar);
+bool TRECharClassCode::ExecRepeat(const TRESearchState& s, const char16_t*& p, bool isStar) const {
+  return RepeatAll(Matcher(), p, s.SearchEnd, isStar);
 }
 
-bool TRECharClassCode::ExecRepeat(const char16_t*& p, int min, int max) const {
-  return RepeatCounted(Matcher(), p, SearchEnd(), min, max);
+bool TRECharClassCode::ExecRepeat(const TRESearchState& s, const char16_t*& p, int min,
+                                  int max) const {
+  return RepeatCounted(Matcher(), p, s.SearchEnd, min, max);
 }

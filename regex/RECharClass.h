@@ -12,12 +12,10 @@
 #include <vector>
 
 #include "regex/RECharMap.h"
+#include "regex/RECharUtil.h"
 #include "regex/RECode.h"
 #include "regex/UnicodeProp.h"
 
-// Word character: a letter, mark, decimal digit or connector punctuation;
-// with legacy set, A-Z, a-z, 0-9 and "_".
-bool REIsWordChar(char32_t c, bool legacy);
 // Decimal digit; with legacy set, 0-9.
 bool REIsDigitChar(char32_t c, bool legacy);
 // U+0009, U+000A, U+000C, U+000D, U+0085 or a separator; with legacy set,
@@ -45,10 +43,10 @@ class TREClassItemCode : public TRECode {
   // Kinds in the order items of a bracket class are tried.
   enum TKind : std::uint8_t { ikDigit, ikWord, ikSpace, ikHSpace, ikVSpace, ikPosix, ikProperty };
 
-  TREClassItemCode(TQuilRegExp* owner, bool negative, bool codeUnitOnly, TKind kind, int param);
-  bool IsEqual(const char16_t* p, int& length) const override;
-  bool ExecRepeat(const char16_t*& p, bool isStar) const override;
-  bool ExecRepeat(const char16_t*& p, int min, int max) const override;
+  TREClassItemCode(bool negative, bool codeUnitOnly, TKind kind, int param);
+  bool IsEqual(const TRESearchState& s, const char16_t* p, int& length) const override;
+  bool ExecRepeat(const TRESearchState& s, const char16_t*& p, bool isStar) const override;
+  bool ExecRepeat(const TRESearchState& s, const char16_t*& p, int min, int max) const override;
   bool IsInclude(const TRECode* code) const override;
   int CompareCode(const TRECode* code) const override;
   bool IsOverlap(const TRECode* other) const override;
@@ -89,7 +87,7 @@ class TREClassItemCode : public TRECode {
 
 class TREWordCharCode final : public TREClassItemCode {
  public:
-  TREWordCharCode(TQuilRegExp* owner, bool negative, TREOptions options);
+  TREWordCharCode(bool negative, TREOptions options);
   bool IsMember(char32_t c) const override { return REIsWordChar(c, FLegacy); }
 
  private:
@@ -98,7 +96,7 @@ class TREWordCharCode final : public TREClassItemCode {
 
 class TREDigitCharCode final : public TREClassItemCode {
  public:
-  TREDigitCharCode(TQuilRegExp* owner, bool negative, TREOptions options);
+  TREDigitCharCode(bool negative, TREOptions options);
   bool IsMember(char32_t c) const override { return REIsDigitChar(c, FLegacy); }
 
  private:
@@ -107,7 +105,7 @@ class TREDigitCharCode final : public TREClassItemCode {
 
 class TRESpaceCharCode final : public TREClassItemCode {
  public:
-  TRESpaceCharCode(TQuilRegExp* owner, bool negative, TREOptions options);
+  TRESpaceCharCode(bool negative, TREOptions options);
   bool IsMember(char32_t c) const override { return REIsSpaceChar(c, FLegacy); }
 
  private:
@@ -116,20 +114,20 @@ class TRESpaceCharCode final : public TREClassItemCode {
 
 class TREHorizontalSpaceCharCode final : public TREClassItemCode {
  public:
-  TREHorizontalSpaceCharCode(TQuilRegExp* owner, bool negative);
+  TREHorizontalSpaceCharCode(bool negative);
   bool IsMember(char32_t c) const override { return REIsHorizontalSpaceChar(c); }
 };
 
 class TREVerticalSpaceCharCode final : public TREClassItemCode {
  public:
-  TREVerticalSpaceCharCode(TQuilRegExp* owner, bool negative);
+  TREVerticalSpaceCharCode(bool negative);
   bool IsMember(char32_t c) const override { return REIsVerticalSpaceChar(c); }
 };
 
 // "[:name:]" in a bracket class, or "\p{IsName}".
 class TREPosixCharClassCode final : public TREClassItemCode {
  public:
-  TREPosixCharClassCode(TQuilRegExp* owner, bool negative, TREPosixClassKind kind);
+  TREPosixCharClassCode(bool negative, TREPosixClassKind kind);
   bool IsMember(char32_t c) const override { return REIsPosixClassMember(c, FPosixKind); }
 
  private:
@@ -139,7 +137,7 @@ class TREPosixCharClassCode final : public TREClassItemCode {
 // "\p{name}": a general category, category, script or block.
 class TREPropertyCode final : public TREClassItemCode {
  public:
-  TREPropertyCode(TQuilRegExp* owner, bool negative, TUnicodeProperty property);
+  TREPropertyCode(bool negative, TUnicodeProperty property);
   bool IsMember(char32_t c) const override { return IsUnicodeProperty(c, FProperty); }
 
  private:
@@ -152,7 +150,7 @@ class TRELineBreakCharCode final : public TRECode {
  public:
   using TRECode::TRECode;
   int GetCharLength() const override { return -1; }
-  bool IsEqual(const char16_t* p, int& length) const override;
+  bool IsEqual(const TRESearchState& s, const char16_t* p, int& length) const override;
 };
 
 // "\X": one character that is not a mark, followed by any number of marks.
@@ -160,7 +158,7 @@ class TRECombiningSequence final : public TRECode {
  public:
   using TRECode::TRECode;
   int GetCharLength() const override { return -1; }
-  bool IsEqual(const char16_t* p, int& length) const override;
+  bool IsEqual(const TRESearchState& s, const char16_t* p, int& length) const override;
   const char16_t* StepBack(const char16_t* runStart, const char16_t* p) const override;
 };
 
@@ -169,12 +167,12 @@ class TRECombiningSequence final : public TRECode {
 // is built), plus shorthand, POSIX and property items.
 class TRECharClassCode final : public TRECode {
  public:
-  TRECharClassCode(TQuilRegExp* owner, bool negative, TREOptions options);
+  TRECharClassCode(bool negative, TREOptions options);
 
   void Add(char32_t c);
   // Every code point from..to, each as Add(c) adds it.
   void Add(char32_t from, char32_t to);
-  // A shorthand, POSIX or property item; the owner's code list keeps it.
+  // A shorthand, POSIX or property item; the program's code list keeps it.
   void Add(const TREClassItemCode* item);
   // Ends the building: drops items that another item includes and sorts
   // the rest.
@@ -192,9 +190,9 @@ class TRECharClassCode final : public TRECode {
   // Does the class match c, negation applied?
   bool TestChar(char32_t c) const { return Test(c); }
 
-  bool IsEqual(const char16_t* p, int& length) const override;
-  bool ExecRepeat(const char16_t*& p, bool isStar) const override;
-  bool ExecRepeat(const char16_t*& p, int min, int max) const override;
+  bool IsEqual(const TRESearchState& s, const char16_t* p, int& length) const override;
+  bool ExecRepeat(const TRESearchState& s, const char16_t*& p, bool isStar) const override;
+  bool ExecRepeat(const TRESearchState& s, const char16_t*& p, int min, int max) const override;
   bool IsOverlap(const TRECode* other) const override;
   // Can the class hold a code point above U+FFFF?
   bool MayHoldSupplementary() const;

@@ -236,3 +236,16 @@ std::u16string RECaseVariants(char16_t folded) {
   for (; it != lowered.end() && it->first == folded; ++it) result.push_back(it->second);
   return result;
 }
+
+bool REIsLetterOrMark(char32_t c) {
+  const TUnicodeProperty general = GetUnicodeGeneralCategory(c);
+  return general == upL || general == upM;
+}
+
+bool REIsWordChar(char32_t c, bool legacy) {
+  if (legacy || c < 0x80)
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  if (REIsLetterOrMark(c)) return true;
+  const TUnicodeProperty category = GetUnicodeCategory(c);
+  return category == upNd || category == upPc;
+}

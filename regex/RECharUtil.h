@@ -110,3 +110,9 @@ bool REMatchText(const char16_t* p, const char16_t* end, const std::u16string& t
 // under coIgnoreCase (the unit itself first); empty when the unit is a
 // surrogate.
 std::u16string RECaseVariants(char16_t folded);
+
+// A letter or a mark.
+bool REIsLetterOrMark(char32_t c);
+// Word character: a letter, mark, decimal digit or connector punctuation;
+// with legacy set, A-Z, a-z, 0-9 and "_".
+bool REIsWordChar(char32_t c, bool legacy);

@@ -1,19 +1,9 @@
 #include "regex/RECode.h"
 
-#include "regex/RECharClass.h"
 #include "regex/RECharUtil.h"
-#include "regex/REMatchEngine.h"
 
-bool TRECode::IsEqual(const char16_t*, int&) const {
+bool TRECode::IsEqual(const TRESearchState&, const char16_t*, int&) const {
   return false;
-}
-
-const char16_t* TRECode::PreviousMatchEnd() const {
-  return FRegExp->FMatchEndP != nullptr ? FRegExp->FMatchEndP : FRegExp->FSearchTopP;
-}
-
-int TRECode::CalledGroup() const {
-  return FRegExp->FMatchEngine->CalledGroup();
 }
 
 bool TRECode::IsInclude(const TRECode*) const {
@@ -24,11 +14,11 @@ int TRECode::CompareCode(const TRECode*) const {
   return 0;
 }
 
-bool TRECode::ExecRepeat(const char16_t*& p, bool isStar) const {
+bool TRECode::ExecRepeat(const TRESearchState& s, const char16_t*& p, bool isStar) const {
   const char16_t* q = p;
   int count = 0;
   int length = 0;
-  while (IsEqual(q, length)) {
+  while (IsEqual(s, q, length)) {
     ++count;
     if (length == 0) break;  // a zero-width item repeats in place
     q += length;
@@ -37,11 +27,11 @@ bool TRECode::ExecRepeat(const char16_t*& p, bool isStar) const {
   return isStar || count > 0;
 }
 
-bool TRECode::ExecRepeat(const char16_t*& p, int min, int max) const {
+bool TRECode::ExecRepeat(const TRESearchState& s, const char16_t*& p, int min, int max) const {
   const char16_t* q = p;
   int count = 0;
   int length = 0;
-  while (count < max && IsEqual(q, length)) {
+  while (count < max && IsEqual(s, q, length)) {
     ++count;
     if (length == 0) {
       count = max;  // matching once in place, it matches any number of times
@@ -83,14 +73,14 @@ std::u16string CodePointText(char32_t c) {
 
 }  // namespace
 
-TRELiteralCode::TRELiteralCode(TQuilRegExp* owner, const std::u16string& text, TREOptions options)
-    : TRECode(owner),
+TRELiteralCode::TRELiteralCode(const std::u16string& text, TREOptions options)
+    : TRECode(),
       FText(REFoldText(text, REGetCompareOptions(options))),
       FCompareOptions(REGetCompareOptions(options)),
       FCharLength(CountCodePoints(FText)) {}
 
-bool TRELiteralCode::IsEqual(const char16_t* p, int& length) const {
-  return REMatchText(p, SearchEnd(), FText, FCompareOptions, length);
+bool TRELiteralCode::IsEqual(const TRESearchState& s, const char16_t* p, int& length) const {
+  return REMatchText(p, s.SearchEnd, FText, FCompareOptions, length);
 }
 
 const char16_t* TRELiteralCode::StepBack(const char16_t* runStart, const char16_t* p) const {
@@ -100,20 +90,20 @@ const char16_t* TRELiteralCode::StepBack(const char16_t* runStart, const char16_
   const char16_t* previous = runStart;
   for (const char16_t* q = runStart; q < p;) {
     int length = 0;
-    if (!IsEqual(q, length) || length == 0) break;
+    if (!REMatchText(q, p, FText, FCompareOptions, length) || length == 0) break;
     previous = q;
     q += length;
   }
   return previous;
 }
 
-TRECharCode::TRECharCode(TQuilRegExp* owner, char32_t c, TREOptions options)
-    : TRELiteralCode(owner, CodePointText(c), options) {}
+TRECharCode::TRECharCode(char32_t c, TREOptions options)
+    : TRELiteralCode(CodePointText(c), options) {}
 
-bool TRECharCode::ExecRepeat(const char16_t*& p, bool isStar) const {
-  if (CompareOptions() != 0 || Text().size() != 1) return TRECode::ExecRepeat(p, isStar);
+bool TRECharCode::ExecRepeat(const TRESearchState& s, const char16_t*& p, bool isStar) const {
+  if (CompareOptions() != 0 || Text().size() != 1) return TRECode::ExecRepeat(s, p, isStar);
   const char16_t c = Text().front();
-  const char16_t* const end = SearchEnd();
+  const char16_t* const end = s.SearchEnd;
   const char16_t* q = p;
   while (q < end && *q == c) ++q;
   const bool taken = q > p;
@@ -121,17 +111,17 @@ bool TRECharCode::ExecRepeat(const char16_t*& p, bool isStar) const {
   return isStar || taken;
 }
 
-TREAnyCharCode::TREAnyCharCode(TQuilRegExp* owner, TREOptions options)
-    : TRECode(owner), FSingleLine(options.Contains(roSingleLine)) {}
+TREAnyCharCode::TREAnyCharCode(TREOptions options)
+    : TRECode(), FSingleLine(options.Contains(roSingleLine)) {}
 
-bool TREAnyCharCode::IsEqual(const char16_t* p, int& length) const {
-  if (p >= SearchEnd() || (!FSingleLine && IsLineBreak(*p))) return false;
+bool TREAnyCharCode::IsEqual(const TRESearchState& s, const char16_t* p, int& length) const {
+  if (p >= s.SearchEnd || (!FSingleLine && IsLineBreak(*p))) return false;
   length = 1;
   return true;
 }
 
-bool TREAnyCharCode::ExecRepeat(const char16_t*& p, bool isStar) const {
-  const char16_t* const end = SearchEnd();
+bool TREAnyCharCode::ExecRepeat(const TRESearchState& s, const char16_t*& p, bool isStar) const {
+  const char16_t* const end = s.SearchEnd;
   const char16_t* q = p;
   if (FSingleLine) {
     q = end > p ? end : p;
@@ -147,44 +137,44 @@ const char16_t* TREAnyCharCode::StepBack(const char16_t*, const char16_t* p) con
   return p - 1;
 }
 
-bool TREZeroWidthCode::IsEqual(const char16_t* p, int& length) const {
-  if (!IsAt(p)) return false;
+bool TREZeroWidthCode::IsEqual(const TRESearchState& s, const char16_t* p, int& length) const {
+  if (!IsAt(s, p)) return false;
   length = 0;
   return true;
 }
 
-TRELineHeadCode::TRELineHeadCode(TQuilRegExp* owner, TREOptions options)
-    : TREZeroWidthCode(owner), FMultiLine(options.Contains(roMultiLine)) {}
+TRELineHeadCode::TRELineHeadCode(TREOptions options)
+    : TREZeroWidthCode(), FMultiLine(options.Contains(roMultiLine)) {}
 
-bool TRELineHeadCode::IsAt(const char16_t* p) const {
-  if (p == SearchTop()) return true;
-  if (!FMultiLine || p >= SearchEnd()) return false;
+bool TRELineHeadCode::IsAt(const TRESearchState& s, const char16_t* p) const {
+  if (p == s.SearchTop) return true;
+  if (!FMultiLine || p >= s.SearchEnd) return false;
   return IsLineBreak(p[-1]);
 }
 
-TRELineTailCode::TRELineTailCode(TQuilRegExp* owner, TREOptions options)
-    : TREZeroWidthCode(owner), FMultiLine(options.Contains(roMultiLine)) {}
+TRELineTailCode::TRELineTailCode(TREOptions options)
+    : TREZeroWidthCode(), FMultiLine(options.Contains(roMultiLine)) {}
 
-bool TRELineTailCode::IsAt(const char16_t* p) const {
-  const char16_t* const end = SearchEnd();
+bool TRELineTailCode::IsAt(const TRESearchState& s, const char16_t* p) const {
+  const char16_t* const end = s.SearchEnd;
   if (p == end) return true;
   if (p > end || !IsLineBreak(*p)) return false;
   return FMultiLine || p + 1 == end;
 }
 
-bool TRETextTailCode::IsAt(const char16_t* p) const {
-  const char16_t* const end = SearchEnd();
+bool TRETextTailCode::IsAt(const TRESearchState& s, const char16_t* p) const {
+  const char16_t* const end = s.SearchEnd;
   while (p < end && IsLineBreak(*p)) ++p;
   return p == end;
 }
 
-TREBoundaryCode::TREBoundaryCode(TQuilRegExp* owner, bool negative, TREOptions options)
-    : TREZeroWidthCode(owner),
+TREBoundaryCode::TREBoundaryCode(bool negative, TREOptions options)
+    : TREZeroWidthCode(),
       FNegative(negative),
       FLegacy(options.Contains(roDefinedCharClassLegacy)) {}
 
-bool TREBoundaryCode::IsAt(const char16_t* p) const {
-  const bool before = p > SearchTop() && REIsWordChar(p[-1], FLegacy);
-  const bool after = p < SearchEnd() && REIsWordChar(*p, FLegacy);
+bool TREBoundaryCode::IsAt(const TRESearchState& s, const char16_t* p) const {
+  const bool before = p > s.SearchTop && REIsWordChar(p[-1], FLegacy);
+  const bool after = p < s.SearchEnd && REIsWordChar(*p, FLegacy);
   return (before != after) != FNegative;
 }

@@ -1,16 +1,19 @@
 #pragma once
 
 // Pattern items: the base class of every item and the leaf items of the
-// core syntax (characters, literal runs, ".", and the anchors).
+// core syntax (characters, literal runs, ".", and the anchors). Items are
+// built with the program and never change after; what they test against
+// (the subject, the range searched, the captures) comes from the search
+// state of the search under way.
 
 #include <string>
 
-#include "regex/QuilRegExpW.h"
+#include "regex/RESearchState.h"
 #include "regex/RETypes.h"
 
 class TRECode {
  public:
-  explicit TRECode(TQuilRegExp* owner) : FRegExp(owner) {}
+  TRECode() = default;
   virtual ~TRECode() = default;
   TRECode(const TRECode&) = delete;
   TRECode& operator=(const TRECode&) = delete;
@@ -21,13 +24,13 @@ class TRECode {
   virtual int GetCharLength() const { return 1; }
   // Does the item match at p? length receives the code units taken. Never
   // true at the search end unless the item is zero-width.
-  virtual bool IsEqual(const char16_t* p, int& length) const;
+  virtual bool IsEqual(const TRESearchState& s, const char16_t* p, int& length) const;
   // Takes as many repetitions as possible from p (p moves past them); true
   // if isStar or at least one was taken.
-  virtual bool ExecRepeat(const char16_t*& p, bool isStar) const;
+  virtual bool ExecRepeat(const TRESearchState& s, const char16_t*& p, bool isStar) const;
   // Takes at least min and at most max repetitions from p; false (p
   // unchanged) if fewer than min match.
-  virtual bool ExecRepeat(const char16_t*& p, int min, int max) const;
+  virtual bool ExecRepeat(const TRESearchState& s, const char16_t*& p, int min, int max) const;
   // Does this item match every character that code matches? Used to drop
   // redundant items of a bracket class.
   virtual bool IsInclude(const TRECode* code) const;
@@ -43,29 +46,17 @@ class TRECode {
   // let other match where it could not before: can other begin with a
   // character this item takes? True unless the item knows better.
   virtual bool IsOverlap(const TRECode* other) const;
-
- protected:
-  const char16_t* SearchTop() const { return FRegExp->FSearchTopP; }
-  const char16_t* SearchEnd() const { return FRegExp->FSearchEndP; }
-  // Where the previous match ended, or the search start when there was none.
-  const char16_t* PreviousMatchEnd() const;
-  TGroupCollection& Groups() const { return FRegExp->FGroups; }
-  // The group of the innermost subroutine call under way (0: the whole
-  // pattern), or -1 outside every call.
-  int CalledGroup() const;
-
-  TQuilRegExp* FRegExp;
 };
 
 // A run of characters compared under the comparison options of its place;
 // the text is stored folded under them.
 class TRELiteralCode : public TRECode {
  public:
-  TRELiteralCode(TQuilRegExp* owner, const std::u16string& text, TREOptions options);
+  TRELiteralCode(const std::u16string& text, TREOptions options);
 
   int GetLength() const override { return static_cast<int>(FText.size()); }
   int GetCharLength() const override { return FCharLength; }
-  bool IsEqual(const char16_t* p, int& length) const override;
+  bool IsEqual(const TRESearchState& s, const char16_t* p, int& length) const override;
   // Under width folding a repetition may take one or two code units per
   // character, so the run is walked again from its start.
   const char16_t* StepBack(const char16_t* runStart, const char16_t* p) const override;
@@ -83,8 +74,8 @@ class TRELiteralCode : public TRECode {
 // One character (a surrogate pair for a code point above U+FFFF).
 class TRECharCode final : public TRELiteralCode {
  public:
-  TRECharCode(TQuilRegExp* owner, char32_t c, TREOptions options);
-  bool ExecRepeat(const char16_t*& p, bool isStar) const override;
+  TRECharCode(char32_t c, TREOptions options);
+  bool ExecRepeat(const TRESearchState& s, const char16_t*& p, bool isStar) const override;
   using TRELiteralCode::ExecRepeat;
 };
 
@@ -92,9 +83,9 @@ class TRECharCode final : public TRELiteralCode {
 // single-line mode.
 class TREAnyCharCode final : public TRECode {
  public:
-  TREAnyCharCode(TQuilRegExp* owner, TREOptions options);
-  bool IsEqual(const char16_t* p, int& length) const override;
-  bool ExecRepeat(const char16_t*& p, bool isStar) const override;
+  TREAnyCharCode(TREOptions options);
+  bool IsEqual(const TRESearchState& s, const char16_t* p, int& length) const override;
+  bool ExecRepeat(const TRESearchState& s, const char16_t*& p, bool isStar) const override;
   using TRECode::ExecRepeat;
   const char16_t* StepBack(const char16_t* runStart, const char16_t* p) const override;
   bool IsSingleLine() const { return FSingleLine; }
@@ -109,17 +100,17 @@ class TREZeroWidthCode : public TRECode {
   using TRECode::TRECode;
   int GetLength() const override { return 0; }
   int GetCharLength() const override { return 0; }
-  bool IsEqual(const char16_t* p, int& length) const final;
+  bool IsEqual(const TRESearchState& s, const char16_t* p, int& length) const final;
   // Does the position p satisfy the item?
-  virtual bool IsAt(const char16_t* p) const = 0;
+  virtual bool IsAt(const TRESearchState& s, const char16_t* p) const = 0;
 };
 
 // "^": the start of the search range, or after a line break in multi-line
 // mode.
 class TRELineHeadCode final : public TREZeroWidthCode {
  public:
-  TRELineHeadCode(TQuilRegExp* owner, TREOptions options);
-  bool IsAt(const char16_t* p) const override;
+  TRELineHeadCode(TREOptions options);
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override;
   bool IsMultiLine() const { return FMultiLine; }
 
  private:
@@ -130,8 +121,8 @@ class TRELineHeadCode final : public TREZeroWidthCode {
 // any line break in multi-line mode.
 class TRELineTailCode final : public TREZeroWidthCode {
  public:
-  TRELineTailCode(TQuilRegExp* owner, TREOptions options);
-  bool IsAt(const char16_t* p) const override;
+  TRELineTailCode(TREOptions options);
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override;
   bool IsMultiLine() const { return FMultiLine; }
 
  private:
@@ -142,29 +133,29 @@ class TRELineTailCode final : public TREZeroWidthCode {
 class TRETextHeadCode final : public TREZeroWidthCode {
  public:
   using TREZeroWidthCode::TREZeroWidthCode;
-  bool IsAt(const char16_t* p) const override { return p == SearchTop(); }
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override { return p == s.SearchTop; }
 };
 
 // "\Z": the end of the search range, or before line breaks that run to it.
 class TRETextTailCode final : public TREZeroWidthCode {
  public:
   using TREZeroWidthCode::TREZeroWidthCode;
-  bool IsAt(const char16_t* p) const override;
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override;
 };
 
 // "\z": the end of the search range.
 class TRETextEndCode final : public TREZeroWidthCode {
  public:
   using TREZeroWidthCode::TREZeroWidthCode;
-  bool IsAt(const char16_t* p) const override { return p == SearchEnd(); }
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override { return p == s.SearchEnd; }
 };
 
 // "\b" (or "\B" when negated): a change between word and non-word
 // characters.
 class TREBoundaryCode final : public TREZeroWidthCode {
  public:
-  TREBoundaryCode(TQuilRegExp* owner, bool negative, TREOptions options);
-  bool IsAt(const char16_t* p) const override;
+  TREBoundaryCode(bool negative, TREOptions options);
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override;
   bool IsNegative() const { return FNegative; }
   bool IsLegacy() const { return FLegacy; }
 

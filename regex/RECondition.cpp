@@ -1,19 +1,21 @@
 #include "regex/RECondition.h"
 
-bool TREIfThenReferenceCode::IsAt(const char16_t*) const {
-  return FGroup < Groups().Count() && Groups().GetItems(FGroup).GetSuccess();
+#include "regex/REGroupTable.h"
+
+bool TREIfThenReferenceCode::IsAt(const TRESearchState& s, const char16_t*) const {
+  return FGroup < static_cast<int>(s.Captures.size()) && s.Captures[FGroup].Success;
 }
 
-bool TREIfThenNamedReferenceCode::IsAt(const char16_t*) const {
-  return Groups().IndexOfMatchedName(FName) >= 0;
+bool TREIfThenNamedReferenceCode::IsAt(const TRESearchState& s, const char16_t*) const {
+  return s.Groups->IndexOfMatchedName(FName, s.Captures.data()) >= 0;
 }
 
-bool TREInSubReferenceCode::IsAt(const char16_t*) const {
-  const int called = CalledGroup();
+bool TREInSubReferenceCode::IsAt(const TRESearchState& s, const char16_t*) const {
+  const int called = s.CalledGroup();
   return called >= 0 && (FGroup == 0 || called == FGroup);
 }
 
-bool TREInSubNameReferenceCode::IsAt(const char16_t*) const {
-  const int called = CalledGroup();
-  return called > 0 && Groups().GetItems(called).GetName() == FName;
+bool TREInSubNameReferenceCode::IsAt(const TRESearchState& s, const char16_t*) const {
+  const int called = s.CalledGroup();
+  return called > 0 && (*s.Groups)[called].Name == FName;
 }

@@ -16,8 +16,8 @@ class TREConditionCode : public TREZeroWidthCode {
 // "(?(n)": group n exists and its current capture took part.
 class TREIfThenReferenceCode final : public TREConditionCode {
  public:
-  TREIfThenReferenceCode(TQuilRegExp* owner, int group) : TREConditionCode(owner), FGroup(group) {}
-  bool IsAt(const char16_t* p) const override;
+  TREIfThenReferenceCode(int group) : TREConditionCode(), FGroup(group) {}
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override;
   bool DependsOnCaptures() const override { return true; }
   int Group() const { return FGroup; }
 
@@ -28,9 +28,8 @@ class TREIfThenReferenceCode final : public TREConditionCode {
 // "(?(<name>)" and "(?('name')": some group of that name took part.
 class TREIfThenNamedReferenceCode final : public TREConditionCode {
  public:
-  TREIfThenNamedReferenceCode(TQuilRegExp* owner, std::u16string name)
-      : TREConditionCode(owner), FName(std::move(name)) {}
-  bool IsAt(const char16_t* p) const override;
+  TREIfThenNamedReferenceCode(std::u16string name) : TREConditionCode(), FName(std::move(name)) {}
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override;
   bool DependsOnCaptures() const override { return true; }
   const std::u16string& Name() const { return FName; }
 
@@ -42,8 +41,8 @@ class TREIfThenNamedReferenceCode final : public TREConditionCode {
 // call of group n.
 class TREInSubReferenceCode final : public TREConditionCode {
  public:
-  TREInSubReferenceCode(TQuilRegExp* owner, int group) : TREConditionCode(owner), FGroup(group) {}
-  bool IsAt(const char16_t* p) const override;
+  TREInSubReferenceCode(int group) : TREConditionCode(), FGroup(group) {}
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override;
   int Group() const { return FGroup; }
 
  private:
@@ -53,9 +52,8 @@ class TREInSubReferenceCode final : public TREConditionCode {
 // "(?(R&name)": the innermost call's group has that name.
 class TREInSubNameReferenceCode final : public TREConditionCode {
  public:
-  TREInSubNameReferenceCode(TQuilRegExp* owner, std::u16string name)
-      : TREConditionCode(owner), FName(std::move(name)) {}
-  bool IsAt(const char16_t* p) const override;
+  TREInSubNameReferenceCode(std::u16string name) : TREConditionCode(), FName(std::move(name)) {}
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override;
   const std::u16string& Name() const { return FName; }
 
  private:

@@ -8,8 +8,8 @@
 
 #include <vector>
 
+#include "regex/REBackTrack.h"
 #include "regex/REGroupData.h"
-#include "regex/RENFA.h"
 
 class TREGoSubStack {
  public:
@@ -24,8 +24,8 @@ class TREGoSubStack {
   int Depth() const { return static_cast<int>(FRecords.size()); }
   const TRecord& Top() const { return FRecords.back(); }
   // A new call, saving captures[1..] and every loop state.
-  void Call(int group, const TRENFAState* returnTo, const std::vector<TRECapture*>& captures,
-            TRELoopStateList& loops);
+  void Call(int group, const TRENFAState* returnTo, const std::vector<TRECapture>& captures,
+            const std::vector<TRELoopStateItem>& loops);
   // The call on top returns; what it saved is kept, so that backtracking
   // into the call can take the record back.
   void Return() { FRecords.pop_back(); }

@@ -1,10 +1,9 @@
 #pragma once
 
-// The records behind a group: its captures (one level per active
-// subroutine call, the current level on top) and the name table entries.
+// The records behind a group: a search's capture of it, and the entries of
+// the group-name table.
 
 #include <string>
-#include <vector>
 
 // One capture of a group. StartPBuf is where the group was last entered;
 // StartP and EndP bound the last completed capture.
@@ -13,21 +12,6 @@ struct TRECapture {
   const char16_t* StartPBuf = nullptr;
   const char16_t* EndP = nullptr;
   bool Success = false;
-};
-
-class TRECaptureCollection {
- public:
-  TRECaptureCollection() : FLevels(1) {}
-  TRECapture& Current() { return FLevels.back(); }
-  const TRECapture& Current() const { return FLevels.back(); }
-  // Back to a single empty capture.
-  void Reset() {
-    FLevels.resize(1);
-    FLevels.front() = TRECapture{};
-  }
-
- private:
-  std::vector<TRECapture> FLevels;
 };
 
 // An entry of the group-name table: a name, its group and the next entry of

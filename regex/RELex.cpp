@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "regex/QuilRegExpConst.h"
-#include "regex/QuilRegExpW.h"
 #include "regex/RECharClass.h"
 #include "regex/RECharUtil.h"
+#include "regex/REErrors.h"
 
 namespace {
 
@@ -21,33 +20,16 @@ constexpr int kNumberCap = 1000000;
 
 }  // namespace
 
-std::string REPositionText(const std::u16string& pattern, int errorPos) {
-  const int cut = std::clamp(errorPos + 1, 0, static_cast<int>(pattern.size()));
-  const std::u16string_view whole(pattern);
-  return REToUtf8(whole.substr(0, cut)) + " <-- " + REToUtf8(whole.substr(cut));
-}
-
-void RERaiseCompileError(const std::u16string& pattern, std::string_view message, int tokenStart,
-                         int errorPos) {
-  const int cut = std::clamp(errorPos + 1, 0, static_cast<int>(pattern.size()));
-  std::string token;
-  if (tokenStart < cut)
-    token = REToUtf8(std::u16string_view(pattern).substr(tokenStart, cut - tokenStart)) + "...";
-  throw EQuilRegExpCompile(REFormatMessage(message, token) + "; " +
-                           REPositionText(pattern, errorPos));
-}
-
 TRELex::TRELex(const std::u16string& pattern, TREOptions options) : FPattern(pattern) {
   FState.Options = options;
 }
 
-void TRELex::Error(std::string_view message, int tokenStart) const {
+void TRELex::Error(const TREMessage& message, int tokenStart) const {
   RERaiseCompileError(FPattern, message, tokenStart, FState.P - 1);
 }
 
-void TRELex::ErrorWithText(std::string_view message, std::u16string_view text) const {
-  throw EQuilRegExpCompile(REFormatMessage(message, REToUtf8(text)) + "; " +
-                           REPositionText(FPattern, FState.P - 1));
+void TRELex::ErrorWithText(const TREMessage& message, std::u16string_view text) const {
+  RERaiseAt(FPattern, message, text, 0, FState.P - 1);
 }
 
 char16_t TRELex::Peek(int offset) const {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "regex/REErrors.h"
 #include "regex/RETypes.h"
 #include "regex/UnicodeProp.h"
 
@@ -58,7 +59,7 @@ class TRELex {
   void SetGroupCount(int count) { FState.GroupCount = count; }
   // Raises EQuilRegExpCompile with message, the token starting at
   // tokenStart and the lexer's position.
-  [[noreturn]] void Error(std::string_view message, int tokenStart) const;
+  [[noreturn]] void Error(const TREMessage& message, int tokenStart) const;
 
  private:
   bool AtEnd() const { return FState.P >= Length(); }
@@ -104,7 +105,7 @@ class TRELex {
   TRELexToken LexPosixClass(TRELexToken token);
   // Raises EQuilRegExpCompile with message filled with text (not with the
   // token) and the lexer's position.
-  [[noreturn]] void ErrorWithText(std::string_view message, std::u16string_view text) const;
+  [[noreturn]] void ErrorWithText(const TREMessage& message, std::u16string_view text) const;
   // The common single-character escapes (control characters, "\c", "\x",
   // octal "\0"); false when c is none of them.
   bool LexCharEscape(char16_t c, TRELexToken& token);
@@ -116,14 +117,3 @@ class TRELex {
   TState FState;
   std::vector<TREOptions> FOptionStack;
 };
-
-// The position text of an error: the pattern up to and including the code
-// unit at errorPos, " <-- ", then the rest.
-std::string REPositionText(const std::u16string& pattern, int errorPos);
-
-// Raises EQuilRegExpCompile: the message with the token text (from
-// tokenStart up to and including the code unit at errorPos, followed by
-// "..." when not empty), then "; " and the pattern with " <-- " after the
-// code unit at errorPos.
-[[noreturn]] void RERaiseCompileError(const std::u16string& pattern, std::string_view message,
-                                      int tokenStart, int errorPos);

@@ -3,7 +3,7 @@
 // condition that follows "(?(". Takes the pattern at the lexer's position,
 // gives one token.
 
-#include "regex/QuilRegExpConst.h"
+#include "regex/REErrors.h"
 #include "regex/RELex.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // and the back-reference escapes "\k" and "\g". Takes the pattern at the
 // lexer's position, gives one token.
 
-#include "regex/QuilRegExpConst.h"
 #include "regex/RECharClass.h"
 #include "regex/RECharUtil.h"
+#include "regex/REErrors.h"
 #include "regex/RELex.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "regex/QuilRegExpConst.h"
+#include "regex/REErrors.h"
 #include "regex/RELex.h"
 
 namespace {

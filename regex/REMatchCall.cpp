@@ -7,17 +7,17 @@
 // runs a look-around condition as a sub-match, and goes on with one of its
 // two branches.
 
-#include "regex/QuilRegExpConst.h"
-#include "regex/QuilRegExpW.h"
 #include "regex/RECondition.h"
+#include "regex/REErrors.h"
 #include "regex/REMatchEngine.h"
 
 void TREGoSubStack::Call(int group, const TRENFAState* returnTo,
-                         const std::vector<TRECapture*>& captures, TRELoopStateList& loops) {
+                         const std::vector<TRECapture>& captures,
+                         const std::vector<TRELoopStateItem>& loops) {
   FRecords.push_back(
       {group, returnTo, static_cast<int>(FCaptures.size()), static_cast<int>(FLoops.size())});
-  for (std::size_t g = 1; g < captures.size(); ++g) FCaptures.push_back(*captures[g]);
-  for (int i = 0; i < loops.Count(); ++i) FLoops.push_back(loops[i]);
+  FCaptures.insert(FCaptures.end(), captures.begin() + 1, captures.end());
+  FLoops.insert(FLoops.end(), loops.begin(), loops.end());
 }
 
 void TREGoSubStack::UndoCall() {
@@ -33,17 +33,12 @@ void TREGoSubStack::Clear() {
   FLoops.clear();
 }
 
-int TREMatchEngine::CalledGroup() const {
-  return FGoSub.Empty() ? -1 : FGoSub.Top().Group;
-}
-
 const TRENFAState* TREMatchEngine::StepGoSub(const TRENFAState* t, const char16_t* p) {
   // A call that takes no text before calling again would nest without end
   // ("(?R)" alone); real patterns stay far below this depth.
-  if (FGoSub.Depth() >= kMaxCallDepth)
-    throw EQuilRegExpRuntime(REFormatMessage(sCallNestingTooDeep, "", kMaxCallDepth));
-  FGoSub.Call(t->GroupIndex, t->TransitFirst, FCaptures, *FOwner.FLoopState);
-  FStack.Push().Kind = TREEntryKind::Call;
+  if (FState.GoSub.Depth() >= kMaxCallDepth) RERaiseRuntime(sCallNestingTooDeep, "", kMaxCallDepth);
+  FState.GoSub.Call(t->GroupIndex, t->TransitFirst, FState.Captures, FState.Loops);
+  FState.Stack.Push().Kind = TREEntryKind::Call;
   if (t->GroupIndex > 0) GroupBegin(t->GroupIndex, p);
   return t->ExtendFirst;
 }
@@ -52,8 +47,8 @@ int TREMatchEngine::CallEntry() const {
   // Each finished call inside the one under way left a Return entry above
   // its Call entry.
   int finished = 0;
-  for (int i = FStack.Size() - 1; i >= 0; --i) {
-    const TREEntryKind kind = FStack[i].Kind;
+  for (int i = FState.Stack.Size() - 1; i >= 0; --i) {
+    const TREEntryKind kind = FState.Stack[i].Kind;
     if (kind == TREEntryKind::Return) {
       ++finished;
     } else if (kind == TREEntryKind::Call && finished-- == 0) {
@@ -64,18 +59,18 @@ int TREMatchEngine::CallEntry() const {
 }
 
 const TRENFAState* TREMatchEngine::ReturnFromCall() {
-  const TREGoSubStack::TRecord record = FGoSub.Top();
-  for (std::size_t g = 1; g < FCaptures.size(); ++g) {
+  const TREGoSubStack::TRecord record = FState.GoSub.Top();
+  for (std::size_t g = 1; g < FState.Captures.size(); ++g) {
     TrailCapture(static_cast<int>(g));
-    *FCaptures[g] = FGoSub.SavedCapture(record, static_cast<int>(g));
+    FState.Captures[g] = FState.GoSub.SavedCapture(record, static_cast<int>(g));
   }
-  TRELoopStateList& loops = *FOwner.FLoopState;
-  for (int i = 0; i < loops.Count(); ++i) {
+  std::vector<TRELoopStateItem>& loops = FState.Loops;
+  for (int i = 0; i < static_cast<int>(loops.size()); ++i) {
     TrailLoop(i);
-    loops[i] = FGoSub.SavedLoop(record, i);
+    loops[i] = FState.GoSub.SavedLoop(record, i);
   }
-  FGoSub.Return();
-  TREBackTrackEntry& entry = FStack.Push();
+  FState.GoSub.Return();
+  TREBackTrackEntry& entry = FState.Stack.Push();
   entry.Kind = TREEntryKind::Return;
   entry.Index = record.Group;
   entry.Transition = record.Return;
@@ -86,9 +81,9 @@ const TRENFAState* TREMatchEngine::ReturnFromCall() {
 
 void TREMatchEngine::UndoCallStep(const TREBackTrackEntry& entry) {
   if (entry.Kind == TREEntryKind::Call) {
-    FGoSub.UndoCall();
+    FState.GoSub.UndoCall();
   } else {
-    FGoSub.Reenter({entry.Index, entry.Transition, entry.Count, entry.Barrier});
+    FState.GoSub.Reenter({entry.Index, entry.Transition, entry.Count, entry.Barrier});
   }
 }
 
@@ -102,6 +97,6 @@ const TRENFAState* TREMatchEngine::ConditionBranch(const TRENFAState* open, bool
 const TRENFAState* TREMatchEngine::StepIfMatch(const TRENFAState* t, const char16_t* p) {
   const TRENFAState* condition = t->TransitFirst;
   if (const auto* test = dynamic_cast<const TREConditionCode*>(condition->Code))
-    return ConditionBranch(t, test->IsAt(p));
+    return ConditionBranch(t, test->IsAt(FState, p));
   return OpenSubMatch(t, p, p, 0);
 }

@@ -2,60 +2,46 @@
 
 #include <algorithm>
 
-#include "regex/QuilRegExpConst.h"
-#include "regex/QuilRegExpW.h"
 #include "regex/RECharUtil.h"
 #include "regex/RECode.h"
+#include "regex/REErrors.h"
 #include "regex/RESubMatch.h"
 
 namespace {
 
 // Can one of the transitions from t on be taken at p?
-bool CanStart(const TRENFAState* t, const char16_t* p) {
+bool CanStart(const TRESearchState& s, const TRENFAState* t, const char16_t* p) {
   for (; t != nullptr; t = t->Next) {
     int length = 0;
-    if (t->Probe == nullptr || t->Probe->IsEqual(p, length)) return true;
+    if (t->Probe == nullptr || t->Probe->IsEqual(s, p, length)) return true;
   }
   return false;
 }
 
 }  // namespace
 
-void TREMatchEngine::Prepare() {
-  FEntry = FOwner.FStateList->First(FOwner.FEntryState);
-  FTracksMarks = !FOwner.FMarkNames.empty();
-  const int groups = FOwner.FGroups.Count();
-  FCaptures.clear();
-  for (int g = 0; g < groups; ++g)
-    FCaptures.push_back(&FOwner.FGroups.GetItems(g).Captures().Current());
-  FCaptureSaved.assign(groups, 0);
-  FLoopSaved.assign(FOwner.FLoopState->Count(), 0);
-  FStack.Clear();
-  Optimize();
-}
-
 bool TREMatchEngine::Attempt(const char16_t* q) {
-  FNextStart = nullptr;
-  FOwner.FGroups.ResetCaptures();
-  FStack.Clear();
-  FFrames.clear();
-  FGoSub.Clear();
-  ++FGeneration;
-  FBacktracks = 0;
-  TRECapture& whole = *FCaptures[0];
+  FState.NextStart = nullptr;
+  FState.ResetCaptures();
+  FState.Stack.Clear();
+  FState.Frames.clear();
+  FState.GoSub.Clear();
+  ++FState.Generation;
+  FState.Backtracks = 0;
+  TRECapture& whole = FState.Captures[0];
   whole.StartP = q;
   whole.StartPBuf = q;
-  FOwner.FAttemptPos = static_cast<int>(q - FOwner.FTextTopP) + 1;
+  FState.AttemptPos = static_cast<int>(q - FState.TextTop) + 1;
   if (FTracksMarks) {
-    FOwner.FMarkIndex = -1;
-    FLastMark = -1;
+    FState.MarkIndex = -1;
+    FState.LastMark = -1;
   }
   if (Run(FEntry, q)) return true;
   // The last mark any failed attempt of the search reached: attempts a
   // start-position scan skips, or that reach no mark, leave it as it is.
   if (FTracksMarks) {
-    if (FLastMark >= 0) FOwner.FErrorIndex = FLastMark;
-    FOwner.FMarkIndex = FOwner.FErrorIndex;
+    if (FState.LastMark >= 0) FState.ErrorIndex = FState.LastMark;
+    FState.MarkIndex = FState.ErrorIndex;
   }
   return false;
 }
@@ -72,7 +58,7 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
         case nkNormal:
         case nkCallout: {
           int length = 0;
-          if (!t->Code->IsEqual(p, length)) {
+          if (!t->Code->IsEqual(FState, p, length)) {
             t = nullptr;
             break;
           }
@@ -88,7 +74,7 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
           t = t->TransitFirst;
           break;
         case nkGroupEnd:
-          if (!FGoSub.Empty() && FGoSub.Top().Group == t->GroupIndex) {
+          if (!FState.GoSub.Empty() && FState.GoSub.Top().Group == t->GroupIndex) {
             t = ReturnFromCall();
             break;
           }
@@ -96,11 +82,11 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
           t = t->TransitFirst;
           break;
         case nkEnd: {
-          if (!FGoSub.Empty()) {
+          if (!FState.GoSub.Empty()) {
             t = ReturnFromCall();
             break;
           }
-          TRECapture& whole = *FCaptures[0];
+          TRECapture& whole = FState.Captures[0];
           whole.Success = true;
           whole.StartP = whole.StartPBuf;
           whole.EndP = p;
@@ -138,7 +124,7 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
           // The reported match starts here; backtracking past this point
           // restores the earlier start.
           TrailCapture(0);
-          FCaptures[0]->StartPBuf = p;
+          FState.Captures[0].StartPBuf = p;
           t = t->TransitFirst;
           break;
         case nkFail:
@@ -165,7 +151,7 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
           break;
         default:
           // The compiler generates no other kind in this engine build.
-          throw EQuilRegExpRuntime(REFormatMessage(sNotRecognized, ""));
+          RERaiseRuntime(sNotRecognized, "");
       }
     }
     if (!Backtrack(t, p)) return false;
@@ -173,28 +159,28 @@ bool TREMatchEngine::Run(const TRENFAState* t, const char16_t* p) {
 }
 
 bool TREMatchEngine::Backtrack(const TRENFAState*& t, const char16_t*& p) {
-  while (!FStack.Empty()) {
-    TREBackTrackEntry& entry = FStack.Top();
+  while (!FState.Stack.Empty()) {
+    TREBackTrackEntry& entry = FState.Stack.Top();
     switch (entry.Kind) {
       case TREEntryKind::Capture:
       case TREEntryKind::Loop:
         Restore(entry);
-        FStack.Pop();
+        FState.Stack.Pop();
         break;
       case TREEntryKind::Call:
       case TREEntryKind::Return:
         UndoCallStep(entry);
-        FStack.Pop();
+        FState.Stack.Pop();
         break;
       case TREEntryKind::Barrier:
-        FStack.Pop();
+        FState.Stack.Pop();
         break;
       case TREEntryKind::SubMatch:
         if (SubMatchFailed(t, p)) return true;
         break;
       case TREEntryKind::Mark:
         Restore(entry);
-        FStack.Pop();
+        FState.Stack.Pop();
         break;
       case TREEntryKind::Verb:
         switch (VerbBacktracked(t, p)) {
@@ -207,24 +193,24 @@ bool TREMatchEngine::Backtrack(const TRENFAState*& t, const char16_t*& p) {
         }
         break;
       case TREEntryKind::Tried:
-        FMemo.Insert(static_cast<std::size_t>(entry.P - FOwner.FTextTopP),
-                     entry.Transition->MemoIndex);
-        FStack.Pop();
+        FState.Memo.Insert(static_cast<std::size_t>(entry.P - FState.TextTop),
+                           entry.Transition->MemoIndex);
+        FState.Stack.Pop();
         break;
       case TREEntryKind::Resume:
         CountBacktrack();
         t = entry.Transition;
         p = entry.P;
-        FStack.Pop();
-        ++FGeneration;
+        FState.Stack.Pop();
+        ++FState.Generation;
         if (Remember(t, p)) return true;
         break;
       case TREEntryKind::CommitExit: {
         const TRENFAState* exit = entry.Transition;
         p = entry.P;
-        FStack.Pop();
-        ++FGeneration;
-        FStack.Cut((*FOwner.FLoopState)[exit->LoopIndex].Barrier);
+        FState.Stack.Pop();
+        ++FState.Generation;
+        FState.Stack.Cut(FState.Loops[exit->LoopIndex].Barrier);
         t = exit->TransitFirst;
         return true;
       }
@@ -238,19 +224,19 @@ bool TREMatchEngine::Backtrack(const TRENFAState*& t, const char16_t*& p) {
         bool found = false;
         while (q > low && !found) {
           q = repeat->Code->StepBack(low, q);
-          found = CanStart(target, q);
+          found = CanStart(FState, target, q);
         }
         if (!found) {
-          FStack.Pop();
+          FState.Stack.Pop();
           break;
         }
         CountBacktrack();
         if (q > low) {
           entry.P = q;
         } else {
-          FStack.Pop();
+          FState.Stack.Pop();
         }
-        ++FGeneration;
+        ++FState.Generation;
         t = target;
         p = q;
         if (Remember(t, p)) return true;
@@ -268,46 +254,46 @@ const TRENFAState* TREMatchEngine::StepRepeat(const TRENFAState* t, const char16
   int length = 0;
   switch (t->Kind) {
     case nkPlus:
-      if (!item->IsEqual(p, length)) return nullptr;
+      if (!item->IsEqual(FState, p, length)) return nullptr;
       p += length;
       low = p;
-      if (length > 0) item->ExecRepeat(p, true);
+      if (length > 0) item->ExecRepeat(FState, p, true);
       break;
     case nkBound:
-      if (!item->ExecRepeat(p, t->Min, t->Min)) return nullptr;
+      if (!item->ExecRepeat(FState, p, t->Min, t->Min)) return nullptr;
       low = p;
-      item->ExecRepeat(p, 0, t->Max - t->Min);
+      item->ExecRepeat(FState, p, 0, t->Max - t->Min);
       break;
     default:
-      item->ExecRepeat(p, true);
+      item->ExecRepeat(FState, p, true);
       break;
   }
   if (keepChoices && t->LoopKind != lkPossessive && p > low) {
-    TREBackTrackEntry& entry = FStack.Push();
+    TREBackTrackEntry& entry = FState.Stack.Push();
     entry.Kind = TREEntryKind::Backoff;
     entry.Transition = t;
     entry.P = p;
     entry.Low = low;
-    ++FGeneration;
+    ++FState.Generation;
   }
   return t->TransitFirst;
 }
 
 const TRENFAState* TREMatchEngine::StepLoopEntry(const TRENFAState* t) {
   TrailLoop(t->LoopIndex);
-  TRELoopStateItem& loop = (*FOwner.FLoopState)[t->LoopIndex];
+  TRELoopStateItem& loop = FState.Loops[t->LoopIndex];
   loop.Count = 0;
   loop.LastP = nullptr;
   if (t->LoopKind == lkPossessive) {
-    loop.Barrier = FStack.Size();
-    FStack.Push().Kind = TREEntryKind::Barrier;
+    loop.Barrier = FState.Stack.Size();
+    FState.Stack.Push().Kind = TREEntryKind::Barrier;
   }
   return t->TransitFirst;
 }
 
 // At the loop's decision point, between iterations.
 const TRENFAState* TREMatchEngine::StepLoopExit(const TRENFAState* t, const char16_t* p) {
-  TRELoopStateItem& loop = (*FOwner.FLoopState)[t->LoopIndex];
+  TRELoopStateItem& loop = FState.Loops[t->LoopIndex];
   const TRENFAState* body = t->Next;
   const TRENFAState* exit = t->TransitFirst;
   // Up to the least count every iteration is taken, even one that matches
@@ -320,7 +306,7 @@ const TRENFAState* TREMatchEngine::StepLoopExit(const TRENFAState* t, const char
   // Past the least count, an iteration that took no text ends the loop:
   // another would do the same.
   if ((loop.Count > 0 && loop.LastP == p) || loop.Count >= t->LoopLimit) {
-    if (t->LoopKind == lkPossessive) FStack.Cut(loop.Barrier);
+    if (t->LoopKind == lkPossessive) FState.Stack.Cut(loop.Barrier);
     return exit;
   }
   TrailLoop(t->LoopIndex);
@@ -331,8 +317,8 @@ const TRENFAState* TREMatchEngine::StepLoopExit(const TRENFAState* t, const char
       // Fewer iterations first: the rest of the pattern, and one more
       // iteration should it fail. When the rest cannot even begin here, the
       // next iteration follows at once.
-      if (!CanStart(exit, p)) return body;
-      if (CanStart(body, p)) PushResume(TREEntryKind::Resume, body, p);
+      if (!CanStart(FState, exit, p)) return body;
+      if (CanStart(FState, body, p)) PushResume(TREEntryKind::Resume, body, p);
       return exit;
     case lkPossessive:
       // Should this iteration fail, the loop ends here for good, whether or
@@ -340,7 +326,7 @@ const TRENFAState* TREMatchEngine::StepLoopExit(const TRENFAState* t, const char
       PushResume(TREEntryKind::CommitExit, t, p);
       return body;
     default:
-      if (CanStart(exit, p)) PushResume(TREEntryKind::Resume, exit, p);
+      if (CanStart(FState, exit, p)) PushResume(TREEntryKind::Resume, exit, p);
       return body;
   }
 }
@@ -350,14 +336,14 @@ const TRENFAState* TREMatchEngine::StepLoopExit(const TRENFAState* t, const char
 // the pattern cannot begin: at each position the rest is tried when the
 // stop map lets it begin there, otherwise the item is taken once more.
 const TRENFAState* TREMatchEngine::StepLazyRun(const TRENFAState* t, const char16_t*& p) {
-  TRELoopStateItem& loop = (*FOwner.FLoopState)[t->LoopIndex];
+  TRELoopStateItem& loop = FState.Loops[t->LoopIndex];
   if (loop.Count < t->Min || (loop.Count > 0 && loop.LastP == p) || loop.Count >= t->LoopLimit)
     return StepLoopExit(t, p);
-  const TRELazyRun& run = FLazyRuns[t->LoopIndex];
+  const TRELazyRun& run = FPlan.LazyRuns[t->LoopIndex];
   const TRENFAState* const body = t->Next;
   const TRENFAState* const exit = t->TransitFirst;
   const TRECode* const item = body->Code;
-  const char16_t* const end = FOwner.FSearchEndP;
+  const char16_t* const end = FState.SearchEnd;
   TrailLoop(t->LoopIndex);
   const char16_t* q = p;
   const char16_t* last = loop.LastP;  // where the last repetition began
@@ -377,15 +363,15 @@ const TRENFAState* TREMatchEngine::StepLazyRun(const TRENFAState* t, const char1
     // The most repetitions allowed, or one that took nothing: the loop
     // ends here.
     if (count >= t->LoopLimit || last == q) break;
-    if ((q == end || run.Stops.IsExists(q, end)) && CanStart(exit, q)) {
+    if ((q == end || run.Stops.IsExists(q, end)) && CanStart(FState, exit, q)) {
       loop.Count = count;
       loop.LastP = q;
       p = q;
-      if (CanStart(body, q)) PushResume(TREEntryKind::Resume, body, q);
+      if (CanStart(FState, body, q)) PushResume(TREEntryKind::Resume, body, q);
       return exit;
     }
     int length = 0;
-    if (!item->IsEqual(q, length)) return nullptr;
+    if (!item->IsEqual(FState, q, length)) return nullptr;
     last = q;
     q += length;
     ++count;
@@ -398,7 +384,7 @@ const TRENFAState* TREMatchEngine::StepLazyRun(const TRENFAState* t, const char1
 
 const TRENFAState* TREMatchEngine::StepLoopEnd(const TRENFAState* t) {
   TrailLoop(t->LoopIndex);
-  ++(*FOwner.FLoopState)[t->LoopIndex].Count;
+  ++FState.Loops[t->LoopIndex].Count;
   return t->TransitFirst;
 }
 
@@ -425,14 +411,14 @@ const TRECode* SingleItemBody(const TRENFAState* open) {
 
 const TRENFAState* TREMatchEngine::OpenSubMatch(const TRENFAState* t, const char16_t* start,
                                                 const char16_t* trial, int count) {
-  FFrames.push_back(FStack.Size());
-  TREBackTrackEntry& entry = FStack.Push();
+  FState.Frames.push_back(FState.Stack.Size());
+  TREBackTrackEntry& entry = FState.Stack.Push();
   entry.Kind = TREEntryKind::SubMatch;
   entry.Transition = t;
   entry.P = start;
   entry.Low = trial;
   entry.Count = count;
-  ++FGeneration;
+  ++FState.Generation;
   return t->TransitFirst;
 }
 
@@ -446,7 +432,7 @@ const TRENFAState* TREMatchEngine::StepAtomic(const TRENFAState* t, const char16
     case nkChar:
     case nkNormal: {
       int length = 0;
-      if (!body->Code->IsEqual(p, length)) return nullptr;
+      if (!body->Code->IsEqual(FState, p, length)) return nullptr;
       p += length;
       return AfterClose(t);
     }
@@ -462,7 +448,7 @@ const TRENFAState* TREMatchEngine::StepAtomic(const TRENFAState* t, const char16
 const TRENFAState* TREMatchEngine::StepAhead(const TRENFAState* t, const char16_t* p) {
   if (const TRECode* item = SingleItemBody(t)) {
     int length = 0;
-    return item->IsEqual(p, length) != IsNegative(t) ? AfterClose(t) : nullptr;
+    return item->IsEqual(FState, p, length) != IsNegative(t) ? AfterClose(t) : nullptr;
   }
   return OpenSubMatch(t, p, p, 0);
 }
@@ -472,7 +458,7 @@ const TRENFAState* TREMatchEngine::StepAhead(const TRENFAState* t, const char16_
 // least length still fits; it must end exactly at p.
 const TRENFAState* TREMatchEngine::StepBehind(const TRENFAState* t, const char16_t*& p) {
   const int want = t->Min == t->Max ? t->Min : t->Max;
-  const char16_t* const top = FOwner.FSearchTopP;
+  const char16_t* const top = FState.SearchTop;
   const char16_t* q = p;
   int count = 0;
   for (; count < want && q > top; ++count) {
@@ -482,7 +468,7 @@ const TRENFAState* TREMatchEngine::StepBehind(const TRENFAState* t, const char16
   if (count < t->Min) return IsNegative(t) ? AfterClose(t) : nullptr;
   if (const TRECode* item = SingleItemBody(t)) {
     int length = 0;
-    const bool found = item->IsEqual(q, length) && q + length == p;
+    const bool found = item->IsEqual(FState, q, length) && q + length == p;
     return found != IsNegative(t) ? AfterClose(t) : nullptr;
   }
   const char16_t* const end = p;
@@ -491,94 +477,94 @@ const TRENFAState* TREMatchEngine::StepBehind(const TRENFAState* t, const char16
 }
 
 const TRENFAState* TREMatchEngine::CloseSubMatch(const TRENFAState* t, const char16_t*& p) {
-  const int index = FFrames.back();
-  const TREBackTrackEntry& entry = FStack[index];
+  const int index = FState.Frames.back();
+  const TREBackTrackEntry& entry = FState.Stack[index];
   const TRENFAState* open = entry.Transition;
   const char16_t* const start = entry.P;
   if (IsBehind(open) && p != start) return nullptr;  // try the body's other ways
-  FFrames.pop_back();
+  FState.Frames.pop_back();
   if (IsNegative(open)) {
     Unwind(index);
     return nullptr;
   }
   // Nothing is left to backtrack into the body; what it captured stays,
   // with the entries that undo it.
-  FStack.Cut(index);
-  ++FGeneration;
+  FState.Stack.Cut(index);
+  ++FState.Generation;
   if (open->Kind != nkSuspend) p = start;
   return t->TransitFirst;
 }
 
 bool TREMatchEngine::SubMatchFailed(const TRENFAState*& t, const char16_t*& p) {
-  TREBackTrackEntry& entry = FStack.Top();
+  TREBackTrackEntry& entry = FState.Stack.Top();
   const TRENFAState* open = entry.Transition;
   if (IsBehind(open) && entry.Count > open->Min) {
     const char16_t* q = entry.Low;
     q += (REIsHighSurrogate(*q) && q + 1 < entry.P && REIsLowSurrogate(q[1])) ? 2 : 1;
     entry.Low = q;
     --entry.Count;
-    ++FGeneration;
+    ++FState.Generation;
     t = open->TransitFirst;
     p = q;
     return true;
   }
   const char16_t* const start = entry.P;
-  FStack.Pop();
-  FFrames.pop_back();
+  FState.Stack.Pop();
+  FState.Frames.pop_back();
   if (open->Kind == nkIfMatch) {
-    ++FGeneration;
+    ++FState.Generation;
     t = ConditionBranch(open, false);
     p = start;
     return true;
   }
   if (!IsNegative(open)) return false;
-  ++FGeneration;
+  ++FState.Generation;
   t = AfterClose(open);
   p = start;
   return true;
 }
 
 void TREMatchEngine::Unwind(int index) {
-  while (FStack.Size() > index) {
-    const TREBackTrackEntry& entry = FStack.Top();
+  while (FState.Stack.Size() > index) {
+    const TREBackTrackEntry& entry = FState.Stack.Top();
     if (entry.Kind == TREEntryKind::Call || entry.Kind == TREEntryKind::Return)
       UndoCallStep(entry);
     else
       Restore(entry);
-    FStack.Pop();
+    FState.Stack.Pop();
   }
-  ++FGeneration;
+  ++FState.Generation;
 }
 
 void TREMatchEngine::Restore(const TREBackTrackEntry& entry) {
   if (entry.Kind == TREEntryKind::Capture) {
-    TRECapture& capture = *FCaptures[entry.Index];
+    TRECapture& capture = FState.Captures[entry.Index];
     capture.StartP = entry.P;
     capture.StartPBuf = entry.Low;
     capture.EndP = entry.EndP;
     capture.Success = entry.Success;
-    FCaptureSaved[entry.Index] = 0;
+    FState.CaptureSaved[entry.Index] = 0;
   } else if (entry.Kind == TREEntryKind::Loop) {
-    TRELoopStateItem& loop = (*FOwner.FLoopState)[entry.Index];
+    TRELoopStateItem& loop = FState.Loops[entry.Index];
     loop.Count = entry.Count;
     loop.LastP = entry.P;
     loop.Barrier = entry.Barrier;
-    FLoopSaved[entry.Index] = 0;
+    FState.LoopSaved[entry.Index] = 0;
   } else if (entry.Kind == TREEntryKind::Mark) {
-    FOwner.FMarkIndex = entry.Index;
+    FState.MarkIndex = entry.Index;
   }
 }
 
 void TREMatchEngine::GroupBegin(int group, const char16_t* p) {
   TrailCapture(group);
-  TRECapture& capture = *FCaptures[group];
+  TRECapture& capture = FState.Captures[group];
   if (capture.StartP == nullptr) capture.StartP = p;
   capture.StartPBuf = p;
 }
 
 void TREMatchEngine::GroupEnd(int group, const char16_t* p) {
   TrailCapture(group);
-  TRECapture& capture = *FCaptures[group];
+  TRECapture& capture = FState.Captures[group];
   if (capture.StartPBuf == nullptr) return;
   capture.Success = true;
   capture.StartP = capture.StartPBuf;
@@ -586,11 +572,11 @@ void TREMatchEngine::GroupEnd(int group, const char16_t* p) {
 }
 
 void TREMatchEngine::PushResume(TREEntryKind kind, const TRENFAState* t, const char16_t* p) {
-  TREBackTrackEntry& entry = FStack.Push();
+  TREBackTrackEntry& entry = FState.Stack.Push();
   entry.Kind = kind;
   entry.Transition = t;
   entry.P = p;
-  ++FGeneration;
+  ++FState.Generation;
 }
 
 // Leaves the first alternative that can be taken at p for backtracking;
@@ -598,7 +584,7 @@ void TREMatchEngine::PushResume(TREEntryKind kind, const TRENFAState* t, const c
 void TREMatchEngine::PushAlternative(const TRENFAState* t, const char16_t* p) {
   for (; t != nullptr; t = t->Next) {
     int length = 0;
-    if (t->Probe == nullptr || t->Probe->IsEqual(p, length)) {
+    if (t->Probe == nullptr || t->Probe->IsEqual(FState, p, length)) {
       PushResume(TREEntryKind::Resume, t, p);
       return;
     }
@@ -606,10 +592,10 @@ void TREMatchEngine::PushAlternative(const TRENFAState* t, const char16_t* p) {
 }
 
 void TREMatchEngine::TrailCapture(int group) {
-  if (FCaptureSaved[group] == FGeneration) return;
-  FCaptureSaved[group] = FGeneration;
-  const TRECapture& capture = *FCaptures[group];
-  TREBackTrackEntry& entry = FStack.Push();
+  if (FState.CaptureSaved[group] == FState.Generation) return;
+  FState.CaptureSaved[group] = FState.Generation;
+  const TRECapture& capture = FState.Captures[group];
+  TREBackTrackEntry& entry = FState.Stack.Push();
   entry.Kind = TREEntryKind::Capture;
   entry.Index = group;
   entry.P = capture.StartP;
@@ -619,10 +605,10 @@ void TREMatchEngine::TrailCapture(int group) {
 }
 
 void TREMatchEngine::TrailLoop(int index) {
-  if (FLoopSaved[index] == FGeneration) return;
-  FLoopSaved[index] = FGeneration;
-  const TRELoopStateItem& loop = (*FOwner.FLoopState)[index];
-  TREBackTrackEntry& entry = FStack.Push();
+  if (FState.LoopSaved[index] == FState.Generation) return;
+  FState.LoopSaved[index] = FState.Generation;
+  const TRELoopStateItem& loop = FState.Loops[index];
+  TREBackTrackEntry& entry = FState.Stack.Push();
   entry.Kind = TREEntryKind::Loop;
   entry.Index = index;
   entry.P = loop.LastP;
@@ -631,8 +617,8 @@ void TREMatchEngine::TrailLoop(int index) {
 }
 
 void TREMatchEngine::CountBacktrack() {
-  if (++FBacktracks > kREBacktrackLimit)
-    throw EQuilRegExpRuntime(REFormatMessage(sBacktrackLimitExceeded, "", kREBacktrackLimit));
+  if (++FState.Backtracks > kREBacktrackLimit)
+    RERaiseRuntime(sBacktrackLimitExceeded, "", kREBacktrackLimit);
 }
 
 // Restarting t at p is pointless when an earlier restart there failed in
@@ -640,8 +626,9 @@ void TREMatchEngine::CountBacktrack() {
 // records the failure should everything after it fail.
 bool TREMatchEngine::Remember(const TRENFAState* t, const char16_t* p) {
   if (t->MemoIndex < 0) return true;
-  if (FMemo.Contains(static_cast<std::size_t>(p - FOwner.FTextTopP), t->MemoIndex)) return false;
-  TREBackTrackEntry& entry = FStack.Push();
+  if (FState.Memo.Contains(static_cast<std::size_t>(p - FState.TextTop), t->MemoIndex))
+    return false;
+  TREBackTrackEntry& entry = FState.Stack.Push();
   entry.Kind = TREEntryKind::Tried;
   entry.Transition = t;
   entry.P = p;

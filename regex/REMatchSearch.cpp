@@ -4,7 +4,6 @@
 // leftmost match. After a failed attempt a skip position set by a verb
 // moves the next attempt on.
 
-#include "regex/QuilRegExpW.h"
 #include "regex/RECharUtil.h"
 #include "regex/RECode.h"
 #include "regex/REMatchEngine.h"
@@ -29,17 +28,17 @@ const char16_t* BackChars(const char16_t* q, int count, const char16_t* top) {
 }  // namespace
 
 bool TREMatchEngine::Match(const char16_t* p) {
-  FOwner.FMarkIndex = -1;
-  FOwner.FErrorIndex = -1;
-  const char16_t* const end = FOwner.FSearchEndP;
-  if (p > end || end - p < FOwner.FMinMatchLength) return false;
-  const std::size_t length = static_cast<std::size_t>(FOwner.FTextEndP - FOwner.FTextTopP);
-  const int memoCount = FOwner.FStateList->MemoCount();
-  if (!FMemo.Fits(length, memoCount)) FMemo.Reset(length, memoCount);
-  FMemo.Clear();
+  FState.MarkIndex = -1;
+  FState.ErrorIndex = -1;
+  const char16_t* const end = FState.SearchEnd;
+  if (p > end || end - p < FProgram.MinMatchLength) return false;
+  const std::size_t length = static_cast<std::size_t>(FState.TextEnd - FState.TextTop);
+  const int memoCount = FProgram.States.MemoCount();
+  if (!FState.Memo.Fits(length, memoCount)) FState.Memo.Reset(length, memoCount);
+  FState.Memo.Clear();
   const char16_t* last = end;
   if (!IsPreMatch(p, last)) return false;
-  switch (FLeadCharMode) {
+  switch (FPlan.LeadMode) {
     case lcmSimple:
       return MatchSimple(p);
     case lcmTextTop:
@@ -54,24 +53,24 @@ bool TREMatchEngine::Match(const char16_t* p) {
   }
 }
 
-bool TREMatchEngine::IsPreMatch(const char16_t* p, const char16_t*& lastStart) {
-  const char16_t* const end = FOwner.FSearchEndP;
-  const int length = static_cast<int>(end - p);
-  switch (FPreMatchMode) {
+bool TREMatchEngine::IsPreMatch(const char16_t* p, const char16_t*& lastStart) const {
+  const char16_t* const end = FState.SearchEnd;
+  int length = 0;
+  switch (FPlan.PreMatchMode) {
     case pmTail: {
       // Every match ends with the tail literal, so none begins after its
       // last occurrence. The range itself stays whole: a look-ahead may
       // still see past that occurrence.
-      const char16_t* tail = FPreMatchSearch.GetItem(0).FindLast(p, end);
+      const char16_t* tail = FPlan.PreMatchSearch.GetItem(0).FindLast(p, end);
       if (tail == nullptr) return false;
       if (tail < lastStart) lastStart = tail;
       return true;
     }
     case pmExitst:
-      return FPreMatchSearch.GetItem(0).Exec(p, length);
+      return FPlan.PreMatchSearch.GetItem(0).Find(p, end, length) != nullptr;
     case pmBranch:
-      for (int i = 0; i < FPreMatchSearch.GetCount(); ++i) {
-        if (FPreMatchSearch.GetItem(i).Exec(p, length)) return true;
+      for (int i = 0; i < FPlan.PreMatchSearch.GetCount(); ++i) {
+        if (FPlan.PreMatchSearch.GetItem(i).Find(p, end, length) != nullptr) return true;
       }
       return false;
     default:
@@ -80,32 +79,32 @@ bool TREMatchEngine::IsPreMatch(const char16_t* p, const char16_t*& lastStart) {
 }
 
 bool TREMatchEngine::IsLeadStrings(const char16_t* p) const {
-  for (const TREOptimizeData* lead : FLeadStrings) {
+  for (const TREOptimizeData* lead : FPlan.LeadStrings) {
     int length = 0;
-    if (lead->Code->IsEqual(p, length)) return true;
+    if (lead->Code->IsEqual(FState, p, length)) return true;
   }
   return false;
 }
 
 const char16_t* TREMatchEngine::AfterFailure(const char16_t* q) const {
-  const char16_t* next = NextChar(q, FOwner.FSearchEndP);
-  return FNextStart != nullptr && FNextStart > next ? FNextStart : next;
+  const char16_t* next = NextChar(q, FState.SearchEnd);
+  return FState.NextStart != nullptr && FState.NextStart > next ? FState.NextStart : next;
 }
 
 bool TREMatchEngine::SearchEach(const char16_t* p, const char16_t* last) {
-  const char16_t* const end = FOwner.FSearchEndP;
+  const char16_t* const end = FState.SearchEnd;
   for (const char16_t* q = p; q <= last;) {
-    if (FLeadCharMode == lcmMap) {
+    if (FPlan.LeadMode == lcmMap) {
       // A position that passes holds a character, so it lies before end.
       // The scan reaches past last by the whole character there, so that a
       // surrogate pair at last is read as one.
-      q = FLeadMap.Scan(q, last < end ? NextChar(last, end) : end);
+      q = FPlan.LeadMap.Scan(q, last < end ? NextChar(last, end) : end);
       if (q == nullptr || q > last) return false;
-      if (FLeadLiterals && !IsLeadStrings(q)) {
+      if (FPlan.LeadLiterals && !IsLeadStrings(q)) {
         q = NextChar(q, end);
         continue;
       }
-    } else if (FLeadCharMode == lcmHasLead && !IsLeadStrings(q)) {
+    } else if (FPlan.LeadMode == lcmHasLead && !IsLeadStrings(q)) {
       q = NextChar(q, end);
       continue;
     }
@@ -116,13 +115,13 @@ bool TREMatchEngine::SearchEach(const char16_t* p, const char16_t* last) {
 }
 
 bool TREMatchEngine::SearchLineTops(const char16_t* p, const char16_t* last) {
-  const char16_t* const end = FOwner.FSearchEndP;
+  const char16_t* const end = FState.SearchEnd;
   for (const char16_t* q = p;;) {
     if (Attempt(q)) return true;
     // The next line start after q (or at or after a verb's skip position)
     // follows the first line-break unit from there.
     const char16_t* from = q;
-    if (FNextStart != nullptr && FNextStart - 1 > from) from = FNextStart - 1;
+    if (FState.NextStart != nullptr && FState.NextStart - 1 > from) from = FState.NextStart - 1;
     while (from < end && !IsLineBreak(*from)) ++from;
     if (from >= end || from + 1 > last) return false;
     q = from + 1;
@@ -133,16 +132,17 @@ bool TREMatchEngine::SearchLineTops(const char16_t* p, const char16_t* last) {
 // back by the back-off (in characters) up to H; the starts are tried in
 // ascending order, none twice.
 bool TREMatchEngine::SearchOccurrences(const char16_t* p, const char16_t* last) {
-  const char16_t* const end = FOwner.FSearchEndP;
-  const bool lead = FLeadCharMode == lcmFirstLiteral;
-  TREQuickSearch& search = lead ? FLeadSearch : FPreMatchSearch.GetItem(0);
-  const int backOff = lead ? FLeadBackOff : FAnchorBackOff;
+  const char16_t* const end = FState.SearchEnd;
+  const bool lead = FPlan.LeadMode == lcmFirstLiteral;
+  const TREQuickSearch& search = lead ? FPlan.LeadSearch : FPlan.PreMatchSearch.GetItem(0);
+  const int backOff = lead ? FPlan.LeadBackOff : FPlan.AnchorBackOff;
   const int m = search.GetLength();
   const char16_t* next = p;  // the least start still to try
   for (const char16_t* from = p; from <= end;) {
-    if (!search.Exec(from, static_cast<int>(end - from))) return false;
-    const char16_t* const h = search.GetMatchP();
-    const char16_t* q = BackChars(h, backOff, FOwner.FSearchTopP);
+    int length = 0;
+    const char16_t* const h = search.Find(from, end, length);
+    if (h == nullptr) return false;
+    const char16_t* q = BackChars(h, backOff, FState.SearchTop);
     if (q < next) q = next;
     for (; q <= h && q <= last; q = next) {
       if (Attempt(q)) return true;
@@ -152,21 +152,22 @@ bool TREMatchEngine::SearchOccurrences(const char16_t* p, const char16_t* last) 
     from = h + 1;
     // After a skip, an occurrence that begins a little before the skip
     // position may still hold starts from it on.
-    if (FNextStart != nullptr && next - (m - 1) > from) from = next - (m - 1);
+    if (FState.NextStart != nullptr && next - (m - 1) > from) from = next - (m - 1);
   }
   return false;
 }
 
 bool TREMatchEngine::MatchSimple(const char16_t* p) {
-  const char16_t* const end = FOwner.FSearchEndP;
-  if (!FLeadSearch.Exec(p, static_cast<int>(end - p))) return false;
-  const char16_t* const h = FLeadSearch.GetMatchP();
-  FOwner.FGroups.ResetCaptures();
-  TRECapture& whole = *FCaptures[0];
+  const char16_t* const end = FState.SearchEnd;
+  int length = 0;
+  const char16_t* const h = FPlan.LeadSearch.Find(p, end, length);
+  if (h == nullptr) return false;
+  FState.ResetCaptures();
+  TRECapture& whole = FState.Captures[0];
   whole.StartP = h;
   whole.StartPBuf = h;
-  whole.EndP = h + FLeadSearch.GetMatchLength();
+  whole.EndP = h + length;
   whole.Success = true;
-  FOwner.FAttemptPos = static_cast<int>(h - FOwner.FTextTopP) + 1;
+  FState.AttemptPos = static_cast<int>(h - FState.TextTop) + 1;
   return true;
 }

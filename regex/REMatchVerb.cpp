@@ -19,7 +19,6 @@
 // when the look-around holds the mark too); (*THEN) never leaves a
 // look-around either.
 
-#include "regex/QuilRegExpW.h"
 #include "regex/REMatchEngine.h"
 #include "regex/RESubMatch.h"
 
@@ -31,35 +30,37 @@ const TRENFAState* TREMatchEngine::StepVerb(const TRENFAState* t, const char16_t
 }
 
 void TREMatchEngine::SetMark(int name, bool isMark, const char16_t* p) {
-  TREBackTrackEntry& entry = FStack.Push();
+  TREBackTrackEntry& entry = FState.Stack.Push();
   entry.Kind = TREEntryKind::Mark;
-  entry.Index = FOwner.FMarkIndex;
+  entry.Index = FState.MarkIndex;
   entry.Count = name;
   entry.Success = isMark;
   entry.P = p;
-  FOwner.FMarkIndex = name;
-  FLastMark = name;
+  FState.MarkIndex = name;
+  FState.LastMark = name;
 }
 
 // Atomic groups around the verb end with the match or the look-around.
 const TRENFAState* TREMatchEngine::StepAccept(const TRENFAState* t, const char16_t*& p) {
   // Inside a subroutine call only what was opened within the call counts.
-  const int call = FGoSub.Empty() ? -1 : CallEntry();
-  int i = static_cast<int>(FFrames.size()) - 1;
-  while (i >= 0 && FFrames[i] > call && FStack[FFrames[i]].Transition->Kind == nkSuspend) --i;
-  if (i < 0 || FFrames[i] < call) {
+  const int call = FState.GoSub.Empty() ? -1 : CallEntry();
+  int i = static_cast<int>(FState.Frames.size()) - 1;
+  while (i >= 0 && FState.Frames[i] > call &&
+         FState.Stack[FState.Frames[i]].Transition->Kind == nkSuspend)
+    --i;
+  if (i < 0 || FState.Frames[i] < call) {
     if (call < 0) {
       CloseOpenGroups(t->GroupIndex, 0, p);
       return t->TransitFirst;  // the end of the pattern
     }
     // The call ends here: nothing inside it is tried again, and matching
     // goes on after the call with the caller's captures.
-    FFrames.resize(i + 1);
-    FStack.Cut(call + 1);
+    FState.Frames.resize(i + 1);
+    FState.Stack.Cut(call + 1);
     return ReturnFromCall();
   }
-  FFrames.resize(i + 1);
-  const TREBackTrackEntry& frame = FStack[FFrames.back()];
+  FState.Frames.resize(i + 1);
+  const TREBackTrackEntry& frame = FState.Stack[FState.Frames.back()];
   const TRENFAState* open = frame.Transition;
   CloseOpenGroups(t->GroupIndex, open->GroupIndex, p);
   // The body counts as matched: a look-ahead goes back to where it began, a
@@ -69,14 +70,14 @@ const TRENFAState* TREMatchEngine::StepAccept(const TRENFAState* t, const char16
 }
 
 void TREMatchEngine::CloseOpenGroups(int from, int stop, const char16_t* p) {
-  for (int g = from; g != stop && g > 0; g = FOwner.FStateList->GroupParent(g)) GroupEnd(g, p);
+  for (int g = from; g != stop && g > 0; g = FProgram.States.GroupParent(g)) GroupEnd(g, p);
 }
 
 TREMatchEngine::TREVerbOutcome TREMatchEngine::VerbBacktracked(const TRENFAState*& t,
                                                                const char16_t*& p) {
-  const TRENFAState* verb = FStack.Top().Transition;
-  const char16_t* const reached = FStack.Top().P;
-  FStack.Pop();
+  const TRENFAState* verb = FState.Stack.Top().Transition;
+  const char16_t* const reached = FState.Stack.Top().P;
+  FState.Stack.Pop();
   switch (verb->Kind) {
     case nkThen:
       return ThenBacktracked(verb->ThenScope, t, p);
@@ -84,10 +85,11 @@ TREMatchEngine::TREVerbOutcome TREMatchEngine::VerbBacktracked(const TRENFAState
       if (verb->NameIndex < 0) return CutBacktracked(reached, t, p);
       // Only a negative look-around holding the mark holds the skip back.
       const int mark = FindMark(verb->NameIndex);
-      return mark >= 0 ? CutBacktracked(FStack[mark].P, t, p, mark) : TREVerbOutcome::Continue;
+      return mark >= 0 ? CutBacktracked(FState.Stack[mark].P, t, p, mark)
+                       : TREVerbOutcome::Continue;
     }
     case nkCommit:
-      return CutBacktracked(FOwner.FSearchEndP + 1, t, p);
+      return CutBacktracked(FState.SearchEnd + 1, t, p);
     default:
       return CutBacktracked(nullptr, t, p);
   }
@@ -95,52 +97,52 @@ TREMatchEngine::TREVerbOutcome TREMatchEngine::VerbBacktracked(const TRENFAState
 
 TREMatchEngine::TREVerbOutcome TREMatchEngine::ThenBacktracked(int scope, const TRENFAState*& t,
                                                                const char16_t*& p) {
-  while (!FStack.Empty()) {
-    TREBackTrackEntry& entry = FStack.Top();
+  while (!FState.Stack.Empty()) {
+    TREBackTrackEntry& entry = FState.Stack.Top();
     // A (*THEN) of the same alternation waiting to be retried is no branch.
     if (entry.Kind == TREEntryKind::Resume && scope >= 0 && entry.Transition->ThenScope == scope &&
         entry.Transition->Kind != nkThen) {
       t = entry.Transition;
       p = entry.P;
-      FStack.Pop();
-      ++FGeneration;
+      FState.Stack.Pop();
+      ++FState.Generation;
       return TREVerbOutcome::Resume;
     }
     if (entry.Kind == TREEntryKind::SubMatch) {
       // The body of a look-around fails as any body does; an atomic group
       // is left behind.
       if (entry.Transition->Kind != nkSuspend) {
-        ++FGeneration;
+        ++FState.Generation;
         return TREVerbOutcome::Continue;
       }
-      FFrames.pop_back();
+      FState.Frames.pop_back();
     }
     const bool callStart = entry.Kind == TREEntryKind::Call;
-    Unwind(FStack.Size() - 1);
+    Unwind(FState.Stack.Size() - 1);
     if (callStart) {
       // Confined to the called group: with no branch left in it, the call
       // fails.
-      ++FGeneration;
+      ++FState.Generation;
       return TREVerbOutcome::Continue;
     }
   }
-  ++FGeneration;
+  ++FState.Generation;
   return TREVerbOutcome::Fail;
 }
 
 TREMatchEngine::TREVerbOutcome TREMatchEngine::CutBacktracked(const char16_t* nextStart,
                                                               const TRENFAState*& t,
                                                               const char16_t*& p, int below) {
-  const int call = FGoSub.Empty() ? -1 : CallEntry();
-  for (int i = static_cast<int>(FFrames.size()) - 1; i >= 0; --i) {
-    const int index = FFrames[i];
+  const int call = FState.GoSub.Empty() ? -1 : CallEntry();
+  for (int i = static_cast<int>(FState.Frames.size()) - 1; i >= 0; --i) {
+    const int index = FState.Frames[i];
     if (index < call) break;
     if (index >= below) continue;
-    const TRENFAState* open = FStack[index].Transition;
+    const TRENFAState* open = FState.Stack[index].Transition;
     if (!RESubMatch::IsNegative(open)) continue;
-    const char16_t* const at = FStack[index].P;
+    const char16_t* const at = FState.Stack[index].P;
     Unwind(index);
-    FFrames.resize(i);
+    FState.Frames.resize(i);
     t = RESubMatch::AfterClose(open);
     p = at;
     return TREVerbOutcome::Resume;
@@ -149,17 +151,17 @@ TREMatchEngine::TREVerbOutcome TREMatchEngine::CutBacktracked(const char16_t* ne
     // Confined to the called group: the call fails, and backtracking goes
     // on before it.
     Unwind(call);
-    while (!FFrames.empty() && FFrames.back() > call) FFrames.pop_back();
-    ++FGeneration;
+    while (!FState.Frames.empty() && FState.Frames.back() > call) FState.Frames.pop_back();
+    ++FState.Generation;
     return TREVerbOutcome::Continue;
   }
-  if (nextStart != nullptr) FNextStart = nextStart;
+  if (nextStart != nullptr) FState.NextStart = nextStart;
   return TREVerbOutcome::Fail;
 }
 
 int TREMatchEngine::FindMark(int name) const {
-  for (int i = FStack.Size() - 1; i >= 0; --i) {
-    const TREBackTrackEntry& entry = FStack[i];
+  for (int i = FState.Stack.Size() - 1; i >= 0; --i) {
+    const TREBackTrackEntry& entry = FState.Stack[i];
     if (entry.Kind == TREEntryKind::Mark && entry.Success && entry.Count == name) return i;
   }
   return -1;

@@ -2,80 +2,15 @@
 
 #include <algorithm>
 
-#include "regex/QuilRegExpConst.h"
-#include "regex/QuilRegExpW.h"
 #include "regex/REBinCode.h"
 #include "regex/RECallout.h"
+#include "regex/REErrors.h"
 #include "regex/RELex.h"
 #include "regex/REOptimizeData.h"
+#include "regex/REProgram.h"
 #include "regex/REReference.h"
 
-int TREStateList::AddState() {
-  FFirst.push_back(nullptr);
-  return static_cast<int>(FFirst.size()) - 1;
-}
-
-TRENFAState* TREStateList::AddTransition(int from, TRENFAKind kind, int to) {
-  TRENFAState& state = FTransitions.emplace_back();
-  state.Kind = kind;
-  state.TransitTo = to;
-  state.Next = FFirst[from];
-  FFirst[from] = &state;
-  return &state;
-}
-
 namespace {
-
-// The item that must match where t is taken, looking through transitions
-// that take no text and have no alternatives (look-arounds too, unless
-// throughLookArounds is false: a verb in one may end the search before the
-// item after it is ever tried; group ends too, unless hasCalls: a group's
-// end may then return to a call instead of going on).
-const TRECode* ProbeFrom(const TRENFAState* t, bool throughLookArounds, bool hasCalls) {
-  // A zero-width item keeps the position, so the item after it must match
-  // there too; that item is the sharper test, the zero-width one the
-  // fallback.
-  const TRECode* fallback = nullptr;
-  for (int steps = 0; t != nullptr && steps < 64; ++steps) {
-    switch (t->Kind) {
-      case nkNormal:
-        if (dynamic_cast<const TREZeroWidthCode*>(t->Code) != nullptr) {
-          if (fallback == nullptr) fallback = t->Code;
-          t = t->TransitFirst;
-          if (t != nullptr && t->Next != nullptr) return fallback;
-          break;
-        }
-        [[fallthrough]];
-      case nkChar:
-      case nkPlus:
-        // An item that reads the captures may see them change before the
-        // transition is taken (a group closing first).
-        return t->Code->DependsOnCaptures() ? fallback : t->Code;
-      case nkBound:
-        return t->Min > 0 && !t->Code->DependsOnCaptures() ? t->Code : fallback;
-      case nkGroupEnd:
-        if (hasCalls) return fallback;
-        [[fallthrough]];
-      case nkEmpty:
-      case nkGroupBegin:
-        t = t->TransitFirst;
-        if (t != nullptr && t->Next != nullptr) return fallback;
-        break;
-      case nkAheadMatch:
-      case nkAheadNoMatch:
-      case nkBehindMatch:
-      case nkBehindNoMatch:
-        // A look-around keeps the position: what follows it must match here.
-        if (!throughLookArounds) return fallback;
-        t = t->ExtendFirst->TransitFirst;
-        if (t != nullptr && t->Next != nullptr) return fallback;
-        break;
-      default:
-        return fallback;
-    }
-  }
-  return fallback;
-}
 
 constexpr int kLengthCap = 1 << 28;
 
@@ -127,17 +62,6 @@ TRENFAKind SubMatchKind(TREOperator op) {
 
 }  // namespace
 
-void TREStateList::Finish(bool hasCalls) {
-  FMemoCount = 0;
-  for (std::size_t i = 0; i < FTransitions.size(); ++i) {
-    TRENFAState& t = FTransitions[i];
-    t.TransitFirst = t.TransitTo >= 0 ? FFirst[t.TransitTo] : nullptr;
-    t.ExtendFirst = t.ExtendTo >= 0 ? FFirst[t.ExtendTo] : nullptr;
-    t.MemoIndex = FRemembered[i] ? FMemoCount++ : -1;
-  }
-  for (TRENFAState& t : FTransitions) t.Probe = ProbeFrom(&t, !FHasCuttingVerb, hasCalls);
-}
-
 TRENFAState* TRENFA::Add(int from, TRENFAKind kind, int to, const TContext& context) {
   TRENFAState* t = FStates->AddTransition(from, kind, to);
   t->GroupIndex = context.GroupIndex;
@@ -146,26 +70,24 @@ TRENFAState* TRENFA::Add(int from, TRENFAKind kind, int to, const TContext& cont
   return t;
 }
 
-void TRENFA::Build(const TRECode* root) {
-  FOwner.FStateList = std::make_unique<TREStateList>();
-  FOwner.FLoopState = std::make_unique<TRELoopStateList>();
-  FStates = FOwner.FStateList.get();
-  FOwner.FEntryState = FStates->AddState();
-  FOwner.FExitState = FStates->AddState();
-  Add(FOwner.FExitState, nkEnd, -1, TContext{});
+void TRENFA::Build() {
+  const TRECode* root = FProgram.Root;
+  FStates = &FProgram.States;
+  FProgram.EntryState = FStates->AddState();
+  FProgram.ExitState = FStates->AddState();
+  Add(FProgram.ExitState, nkEnd, -1, TContext{});
   FRoot = root;
-  FGroupBegins.assign(FOwner.FGroups.Count(), nullptr);
-  FStates->FGroupParents.assign(FOwner.FGroups.Count(), 0);
-  if (!FOwner.FOptimizeData) FOwner.FOptimizeData = std::make_unique<TREOptimizeDataCollection>();
-  TREOptimizeCollector collector(*FOwner.FOptimizeData, FOwner.FMaxBranch);
-  collector.Begin(FOwner.FEntryState, FOwner.FExitState);
+  FGroupBegins.assign(FProgram.Groups.Count(), nullptr);
+  FStates->FGroupParents.assign(FProgram.Groups.Count(), 0);
+  TREOptimizeCollector collector(FProgram.OptimizeData, FProgram.MaxBranch);
+  collector.Begin(FProgram.EntryState, FProgram.ExitState);
   FCollector = &collector;
   const TREMatchLenStateRec length =
-      Generate(root, FOwner.FEntryState, FOwner.FExitState, TContext{});
+      Generate(root, FProgram.EntryState, FProgram.ExitState, TContext{});
   FCollector = nullptr;
   // (*ACCEPT) ends a match wherever it stands.
-  FOwner.FMinMatchLength = FStates->FHasAccept ? 0 : length.Min;
-  FOwner.FMaxMatchLength = FStates->FHasAccept ? -1 : length.Max;
+  FProgram.MinMatchLength = FStates->FHasAccept ? 0 : length.Min;
+  FProgram.MaxMatchLength = FStates->FHasAccept ? -1 : length.Max;
   // Whether a restart fails depends on the captures once a back-reference
   // reads them, not on the position alone: nothing is remembered then.
   if (FHasReference || FHasBacktrackControl || FHasGoSub)
@@ -176,14 +98,13 @@ void TRENFA::Build(const TRECode* root) {
 }
 
 void TRENFA::LinkDuplicateNames() {
-  TGroupCollection& groups = FOwner.FGroups;
+  TREGroupTable& groups = FProgram.Groups;
   for (int g = 1; g < groups.Count(); ++g) {
     const TRENFAState* begin = FGroupBegins[g];
-    if (begin == nullptr || groups.GetItems(g).GetName().empty()) continue;
+    if (begin == nullptr || groups[g].Name.empty()) continue;
     const TRENFAState* next = begin->Next;
     if (next == nullptr || next->Kind != nkGroupBegin || next->GroupIndex <= g) continue;
-    if (groups.GetItems(next->GroupIndex).GetName() == groups.GetItems(g).GetName())
-      groups.GetItems(g).SetLink(next->GroupIndex);
+    if (groups[next->GroupIndex].Name == groups[g].Name) groups[g].Link = next->GroupIndex;
   }
 }
 
@@ -255,14 +176,14 @@ TREMatchLenStateRec TRENFA::GenerateLeaf(const TRECode* node, int from, int to, 
   EnsureGroupLengths();
   TREMatchLenStateRec result{-1, -1};
   const auto* named = dynamic_cast<const TRENamedReferenceCode*>(reference);
-  const std::vector<int> groups = named != nullptr ? FOwner.FGroups.EnumIndexOfName(named->Name())
+  const std::vector<int> groups = named != nullptr ? FProgram.Groups.EnumIndexOfName(named->Name())
                                                    : std::vector<int>{reference->Group()};
   for (int g : groups) {
     const TREMatchLenStateRec group = FGroupLengths[g];
     result = result.Min < 0 ? group : Either(result, group);
   }
   if (result.Max < 0)
-    RERaiseCompileError(FOwner.FExpression, sBehindMatchNotVariableLength,
+    RERaiseCompileError(FProgram.Expression, sBehindMatchNotVariableLength,
                         reference->PatternPos() + 1, reference->PatternPos());
   return result;
 }
@@ -354,7 +275,7 @@ TREMatchLenStateRec TRENFA::GenerateNode(const TRECode* node, int from, int to, 
     case opLoop: {
       const int body = FStates->AddState();
       const int end = FStates->AddState();
-      const int loopIndex = FOwner.FLoopState->Add();
+      const int loopIndex = FProgram.LoopCount++;
       TRENFAState* entry = Add(from, nkLoop, body, context);
       // Inside a counted loop the outcome of a restart depends on the
       // iteration count, and inside a possessive one on whether the loop
@@ -412,13 +333,13 @@ TREMatchLenStateRec TRENFA::GenerateNode(const TRECode* node, int from, int to, 
       return GenerateDefine(bin, from, to, context);
     default:
       // The parser produces no other operator in this engine build.
-      throw EQuilRegExpCompile(REFormatMessage(sNotRecognized, ""));
+      throw EQuilRegExpCompile(REFormatMessage(sNotRecognized, ""), sNotRecognized.Kind);
   }
 }
 
 void TRENFA::EnsureGroupLengths() {
   if (!FGroupLengths.empty()) return;
-  FGroupLengths.assign(FOwner.FGroups.Count(), TREMatchLenStateRec{-1, -1});
+  FGroupLengths.assign(FProgram.Groups.Count(), TREMatchLenStateRec{-1, -1});
   FRootLength = Measure(FRoot);
 }
 
@@ -435,13 +356,13 @@ TREMatchLenStateRec TRENFA::GenerateCall(const TREBinCode* bin, int from, int to
                                                           : FGroupLengths[bin->GroupIndex];
   // Min of a call node is where it was written.
   if (context.InBehind && length.Max < 0)
-    RERaiseCompileError(FOwner.FExpression, sBehindMatchNotVariableLength, bin->Min + 1, bin->Min);
+    RERaiseCompileError(FProgram.Expression, sBehindMatchNotVariableLength, bin->Min + 1, bin->Min);
   return length;
 }
 
 void TRENFA::LinkCalls() {
   for (TRENFAState* t : FCalls)
-    t->ExtendTo = t->GroupIndex == 0 ? FOwner.FEntryState : FGroupBegins[t->GroupIndex]->TransitTo;
+    t->ExtendTo = t->GroupIndex == 0 ? FProgram.EntryState : FGroupBegins[t->GroupIndex]->TransitTo;
 }
 
 // The condition runs from its own state to the decision state, whose list

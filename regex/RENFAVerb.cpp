@@ -5,6 +5,7 @@
 
 #include "regex/REBinCode.h"
 #include "regex/RENFA.h"
+#include "regex/REProgram.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TREMatchLenStateRec TRENFA::GenerateVerb(const TREBinCode* bin, int from, int to
   const TRENFAKind kind = VerbKind(bin->Operator);
   // (*ACCEPT) goes straight to the end of the pattern; inside an atomic
   // group or look-around the matcher ends just that instead.
-  TRENFAState* t = Add(from, kind, kind == nkAccept ? FOwner.FExitState : to, context);
+  TRENFAState* t = Add(from, kind, kind == nkAccept ? FProgram.ExitState : to, context);
   t->NameIndex = bin->Min;
   if (kind == nkThen) t->ThenScope = context.ThenScope;
   // (*MARK) and (*ACCEPT) leave what fails failing, so restarts are still

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "regex/RENFA.h"
+#include "regex/REStateGraph.h"
 #include "regex/RETypes.h"
 
 class TRECode;

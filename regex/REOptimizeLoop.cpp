@@ -9,11 +9,10 @@
 // the pattern's way on from it can begin, so that the matcher runs over
 // the characters in between in one step.
 
-#include "regex/QuilRegExpW.h"
 #include "regex/RECharUtil.h"
 #include "regex/RECode.h"
-#include "regex/REMatchEngine.h"
-#include "regex/RENFA.h"
+#include "regex/REOptimizer.h"
+#include "regex/REProgram.h"
 
 namespace {
 
@@ -116,8 +115,8 @@ const TRENFAState* WayOn(const TRENFAState* t) {
 
 }  // namespace
 
-void TREMatchEngine::SetupLazyRuns() {
-  TREStateList& states = *FOwner.FStateList;
+void TREOptimizer::SetupLazyRuns() {
+  TREStateList& states = FProgram.States;
   if (FactsOf(states).HasCalls) return;
   for (TRENFAState& t : states.Transitions()) {
     if (t.Kind != nkLoopExit || t.LoopKind != lkReluctant) continue;
@@ -132,14 +131,14 @@ void TREMatchEngine::SetupLazyRuns() {
       }
     }
     run.Stops.Finish();
-    if (FLazyRuns.empty()) FLazyRuns.resize(FOwner.FLoopState->Count());
-    FLazyRuns[t.LoopIndex] = std::move(run);
+    if (FPlan.LazyRuns.empty()) FPlan.LazyRuns.resize(FProgram.LoopCount);
+    FPlan.LazyRuns[t.LoopIndex] = std::move(run);
     t.LoopKind = lkSimpleReluctant;
   }
 }
 
-void TREMatchEngine::OptimizeLoop() {
-  TREStateList& states = *FOwner.FStateList;
+void TREOptimizer::OptimizeLoop() {
+  TREStateList& states = FProgram.States;
   const TGraphFacts facts = FactsOf(states);
   for (TRENFAState& t : states.Transitions()) {
     if (!IsSimpleRepeat(t.Kind)) continue;
@@ -149,19 +148,17 @@ void TREMatchEngine::OptimizeLoop() {
   }
 }
 
-int TREMatchEngine::PossessiveRepeatCount(const TQuilRegExp& re) {
+int REPossessiveRepeatCount(const TREProgram& program) {
   int count = 0;
-  if (re.FStateList == nullptr) return count;
-  for (const TRENFAState& t : re.FStateList->Transitions()) {
+  for (const TRENFAState& t : program.States.Transitions()) {
     if (IsSimpleRepeat(t.Kind) && t.LoopKind == lkPossessive) ++count;
   }
   return count;
 }
 
-int TREMatchEngine::LazyRunCount(const TQuilRegExp& re) {
+int RELazyRunCount(const TREProgram& program) {
   int count = 0;
-  if (re.FStateList == nullptr) return count;
-  for (const TRENFAState& t : re.FStateList->Transitions()) {
+  for (const TRENFAState& t : program.States.Transitions()) {
     if (t.Kind == nkLoopExit && t.LoopKind == lkSimpleReluctant) ++count;
   }
   return count;

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "regex/QuilRegExpConst.h"
 #include "regex/REBinCode.h"
 #include "regex/RECharClass.h"
 #include "regex/RECharUtil.h"
+#include "regex/REErrors.h"
 #include "regex/REReference.h"
 
 namespace {
@@ -32,12 +32,13 @@ bool IsUnrepeatable(const TRECode* item) {
 
 }  // namespace
 
-TREParser::TREParser(TQuilRegExp& owner) : FOwner(owner), FLex(owner.FExpression, owner.FOptions) {}
+TREParser::TREParser(TREProgram& program)
+    : FProgram(program), FLex(program.Expression, program.Options) {}
 
 TREBinCode* TREParser::NewBin(TREOperator op, TRECode* left, TRECode* right) {
-  auto code = std::make_unique<TREBinCode>(&FOwner, op, left, right);
+  auto code = std::make_unique<TREBinCode>(op, left, right);
   TREBinCode* result = code.get();
-  FOwner.FBinCodeList.push_back(std::move(code));
+  FProgram.BinCodes.push_back(std::move(code));
   return result;
 }
 
@@ -298,7 +299,7 @@ TRECode* TREParser::LiteralRun() {
 TRECode* TREParser::CharClass() {
   const TREOptions options = FToken.Options;
   auto charClass =
-      std::make_unique<TRECharClassCode>(&FOwner, FToken.Kind == tkNegativeCharClassFirst, options);
+      std::make_unique<TRECharClassCode>(FToken.Kind == tkNegativeCharClassFirst, options);
   NextToken();
   while (FToken.Kind != tkCharClassEnd) {
     if (FToken.Kind == tkChar) {
@@ -317,6 +318,6 @@ TRECode* TREParser::CharClass() {
   NextToken();
   if (char32_t c = 0; charClass->IsSingleChar(c)) return NewCode<TRECharCode>(c, options);
   TRECode* result = charClass.get();
-  FOwner.FCodeList.push_back(std::move(charClass));
+  FProgram.Codes.push_back(std::move(charClass));
   return result;
 }

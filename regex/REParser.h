@@ -1,17 +1,17 @@
 #pragma once
 
 // The parser: recursive descent over the lexer's tokens with one token of
-// look-ahead, building the code tree. Leaf items go to the owner's code
-// list, inner nodes to its bin-code list.
+// look-ahead, building the code tree. Leaf items go to the program's code
+// list, inner nodes to its bin-code list, groups to its group table and
+// verb names to its mark names.
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
-#include "regex/QuilRegExpW.h"
 #include "regex/RELex.h"
+#include "regex/REProgram.h"
 
-class TQuilRegExp;
 class TRECode;
 class TREBinCode;
 class TREClassItemCode;
@@ -23,7 +23,7 @@ class TREParser {
   // recognised, which keeps the parser's recursion bounded.
   static constexpr int kMaxNesting = 1000;
 
-  explicit TREParser(TQuilRegExp& owner);
+  explicit TREParser(TREProgram& program);
   // The root of the code tree; raises EQuilRegExpCompile on a syntax error.
   TRECode* Parse();
 
@@ -44,7 +44,7 @@ class TREParser {
   // "(?letters)": the rest of the enclosing group under the new options.
   TRECode* InlineOptions();
   TRECode* Reference();
-  // A backtracking-control verb: op with its name's index in the owner's
+  // A backtracking-control verb: op with its name's index in the program's
   // mark names (-1 without a name).
   TRECode* Verb(TREOperator op);
   TRECode* Callout();
@@ -73,12 +73,12 @@ class TREParser {
   TREClassItemCode* Shorthand(const TRELexToken& token);
 
   void NextToken() { FToken = FLex.Next(); }
-  [[noreturn]] void Error(std::string_view message) const { FLex.Error(message, FToken.Start); }
+  [[noreturn]] void Error(const TREMessage& message) const { FLex.Error(message, FToken.Start); }
   template <class T, class... Args>
   T* NewCode(Args&&... args);
   TREBinCode* NewBin(TREOperator op, TRECode* left, TRECode* right);
 
-  TQuilRegExp& FOwner;
+  TREProgram& FProgram;
   TRELex FLex;
   TRELexToken FToken;
   int FNesting = 0;
@@ -94,15 +94,10 @@ class TREParser {
   std::vector<TPendingCall> FCalls;
 };
 
-// Raises EQuilRegExpCompile with the message (its "%s" text and "%d"
-// number filled) and the pattern marked after the code unit at errorPos.
-[[noreturn]] void RERaiseAt(const std::u16string& pattern, std::string_view message,
-                            const std::u16string& text, int number, int errorPos);
-
 template <class T, class... Args>
 T* TREParser::NewCode(Args&&... args) {
-  auto code = std::make_unique<T>(&FOwner, std::forward<Args>(args)...);
+  auto code = std::make_unique<T>(std::forward<Args>(args)...);
   T* result = code.get();
-  FOwner.FCodeList.push_back(std::move(code));
+  FProgram.Codes.push_back(std::move(code));
   return result;
 }

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "regex/QuilRegExpConst.h"
 #include "regex/REBinCode.h"
 #include "regex/RECondition.h"
+#include "regex/REErrors.h"
 #include "regex/REParser.h"
 
 // A relative call counts from the groups opened so far: "-n" is the n-th
@@ -21,15 +21,14 @@ TRECode* TREParser::Call() {
   // Min of a call keeps where it was written, for errors found later.
   node->Min = errorPos;
   if (token.Kind == tkGoSubName) {
-    node->GroupIndex = FOwner.FGroups.IndexOfName(token.Name);
+    node->GroupIndex = FProgram.Groups.IndexOfName(token.Name);
     FCalls.push_back({node, token.Name, errorPos});
   } else {
     int number = token.Number;
     if (token.Kind == tkGoSubRelative) {
       const int count = FLex.GroupCount();
       const int target = number < 0 ? count + number + 1 : count + number;
-      if (number == 0 || target < 1)
-        throw EQuilRegExpRuntime(REFormatMessage(sRangeOverGroupNumber, "", number));
+      if (number == 0 || target < 1) RERaiseRuntime(sRangeOverGroupNumber, "", number);
       number = target;
     }
     node->GroupIndex = number;
@@ -40,21 +39,21 @@ TRECode* TREParser::Call() {
 }
 
 void TREParser::CheckCalls() {
-  TGroupCollection& groups = FOwner.FGroups;
+  TREGroupTable& groups = FProgram.Groups;
   for (const TPendingCall& call : FCalls) {
     if (call.Name.empty()) {
       if (call.Node->GroupIndex >= groups.Count())
-        RERaiseAt(FOwner.FExpression, sInvalidGroupNumber, u"", call.Node->GroupIndex,
+        RERaiseAt(FProgram.Expression, sInvalidGroupNumber, u"", call.Node->GroupIndex,
                   call.PatternPos);
       continue;
     }
     const std::vector<int> indexes = groups.EnumIndexOfName(call.Name);
     if (indexes.empty())
-      RERaiseAt(FOwner.FExpression, sInvalidGroupName, call.Name, 0, call.PatternPos);
+      RERaiseAt(FProgram.Expression, sInvalidGroupName, call.Name, 0, call.PatternPos);
     // A call must know which body to run; a name shared by several groups
     // does not say.
     if (indexes.size() > 1)
-      RERaiseAt(FOwner.FExpression, sCannotCallMultipleDefineGroupName, call.Name, 0,
+      RERaiseAt(FProgram.Expression, sCannotCallMultipleDefineGroupName, call.Name, 0,
                 call.PatternPos);
     call.Node->GroupIndex = indexes.front();
   }

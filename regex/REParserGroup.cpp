@@ -4,8 +4,8 @@
 // nodes; back-references to groups defined later are checked once the
 // whole pattern is read.
 
-#include "regex/QuilRegExpConst.h"
 #include "regex/REBinCode.h"
+#include "regex/REErrors.h"
 #include "regex/REParser.h"
 #include "regex/REReference.h"
 
@@ -35,12 +35,6 @@ bool HasRepetition(const TRECode* node) {
 
 }  // namespace
 
-void RERaiseAt(const std::u16string& pattern, std::string_view message, const std::u16string& text,
-               int number, int errorPos) {
-  throw EQuilRegExpCompile(REFormatMessage(message, REToUtf8(text), number) + "; " +
-                           REPositionText(pattern, errorPos));
-}
-
 TRECode* TREParser::Parenthesised(TREOptions options) {
   if (++FNesting > kMaxNesting) Error(sNotRecognized);
   ++FGroupDepth;
@@ -61,11 +55,11 @@ TRECode* TREParser::Group(int number, const std::u16string& name, TREOptions opt
   if (number > 0) {
     // In a branch reset the alternatives share numbers: a number met again
     // is the same group.
-    if (number < FOwner.FGroups.Count()) {
+    if (number < FProgram.Groups.Count()) {
       index = number;
-      FOwner.FGroups.AddName(name, index);
+      FProgram.Groups.AddName(name, index);
     } else {
-      index = FOwner.FGroups.Add(name, FLex.Save().P);
+      index = FProgram.Groups.Add(name, FLex.Save().P);
       added = true;
     }
     ++FCaptureDepth;
@@ -73,7 +67,7 @@ TRECode* TREParser::Group(int number, const std::u16string& name, TREOptions opt
   TRECode* inner = Parenthesised(options);
   if (number > 0) CheckRecursion(inner, index, name);
   if (number > 0) {
-    if (added) FOwner.FGroups.GetItems(index).SetSubExpressionEnd(FToken.Start);
+    if (added) FProgram.Groups[index].SubExpressionEnd = FToken.Start;
     --FCaptureDepth;
   }
   NextToken();
@@ -92,7 +86,7 @@ TRECode* TREParser::Assertion(TREOperator op) {
   // Look-behind tries the body at a few fixed distances before the
   // position, so the body must have a fixed length in each alternative.
   if ((op == opBehindMatch || op == opBehindNoMatch) && HasRepetition(body))
-    RERaiseCompileError(FOwner.FExpression, sBehindMatchNotVariableLength, start, FToken.Start);
+    RERaiseCompileError(FProgram.Expression, sBehindMatchNotVariableLength, start, FToken.Start);
   NextToken();
   return NewBin(op, body, nullptr);
 }
@@ -126,7 +120,7 @@ TRECode* TREParser::BranchReset() {
 // alternatives included; outside every group they become the object's own.
 TRECode* TREParser::InlineOptions() {
   const TREOptions options = FToken.NewOptions;
-  if (FGroupDepth == 0) FOwner.FOptions = options;
+  if (FGroupDepth == 0) FProgram.Options = options;
   if (++FNesting > kMaxNesting) Error(sNotRecognized);
   FLex.SetOptions(options);
   NextToken();
@@ -145,10 +139,10 @@ TRECode* TREParser::Reference() {
     int number = token.Number;
     if (token.Kind == tkReferenceRelative) {
       if (number < 1 || number > FLex.GroupCount())
-        RERaiseAt(FOwner.FExpression, sInvalidGroupNumber, u"", -number, errorPos);
+        RERaiseAt(FProgram.Expression, sInvalidGroupNumber, u"", -number, errorPos);
       number = FLex.GroupCount() - number + 1;
     } else if (number < 1) {
-      RERaiseAt(FOwner.FExpression, sInvalidGroupNumber, u"", number, errorPos);
+      RERaiseAt(FProgram.Expression, sInvalidGroupNumber, u"", number, errorPos);
     }
     code = NewCode<TREReferenceCode>(number, token.Options, errorPos);
   }
@@ -158,15 +152,15 @@ TRECode* TREParser::Reference() {
 }
 
 void TREParser::CheckReferences() {
-  const int groups = FOwner.FGroups.Count();
+  const int groups = FProgram.Groups.Count();
   for (TREReferenceCode* reference : FReferences) {
     if (const auto* named = dynamic_cast<TRENamedReferenceCode*>(reference)) {
-      const int index = FOwner.FGroups.IndexOfName(named->Name());
+      const int index = FProgram.Groups.IndexOfName(named->Name());
       if (index < 0)
-        RERaiseAt(FOwner.FExpression, sInvalidGroupName, named->Name(), 0, named->PatternPos());
+        RERaiseAt(FProgram.Expression, sInvalidGroupName, named->Name(), 0, named->PatternPos());
       reference->SetGroup(index);
     } else if (reference->Group() >= groups) {
-      RERaiseAt(FOwner.FExpression, sInvalidGroupNumber, u"", reference->Group(),
+      RERaiseAt(FProgram.Expression, sInvalidGroupNumber, u"", reference->Group(),
                 reference->PatternPos());
     }
   }

@@ -1,6 +1,6 @@
 // The parser's backtracking-control verbs and callouts, explicit and
 // automatic. Takes the verb and callout tokens, gives verb nodes (the name
-// entered in the owner's mark names) and callout items.
+// entered in the program's mark names) and callout items.
 
 #include <algorithm>
 
@@ -36,7 +36,7 @@ constexpr int kAutoCalloutNumber = 255;
 TRECode* TREParser::Verb(TREOperator op) {
   int nameIndex = -1;
   if (FToken.Number != 0) {
-    std::vector<std::u16string>& names = FOwner.FMarkNames;
+    std::vector<std::u16string>& names = FProgram.MarkNames;
     const auto found = std::find(names.begin(), names.end(), FToken.Name);
     nameIndex = static_cast<int>(found - names.begin());
     if (found == names.end()) names.push_back(FToken.Name);

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "regex/QuilRegExpConst.h"
+#include "regex/REErrors.h"
 #include "regex/REBinCode.h"
 #include "regex/RECallout.h"
 #include "regex/RECharClass.h"

@@ -3,7 +3,7 @@
 
 #include "regex/REPrintGraph.h"
 
-#include "regex/RENFA.h"
+#include "regex/REStateGraph.h"
 #include "regex/REPrintCode.h"
 
 namespace {

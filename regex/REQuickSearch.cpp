@@ -53,36 +53,14 @@ const char16_t* REScanUnits(const char16_t* p, const char16_t* end, const char16
   return nullptr;
 }
 
-void TREQuickSearch::SetFindText(const std::u16string& text) {
-  if (text == FText) return;
-  FText = text;
-  FCompiled = false;
-}
-
-void TREQuickSearch::SetOptions(TRECompareOptions options) {
-  if (options == FOptions) return;
-  FOptions = options;
-  FCompiled = false;
-}
-
-void TREQuickSearch::Clear() {
-  FText.clear();
-  FFolded.clear();
-  FOptions = 0;
-  FCompiled = false;
-  FRareIndex = -1;
-  FRareUnits.clear();
-  FMatchP = nullptr;
-  FMatchLength = 0;
-}
-
 char32_t TREQuickSearch::FoldedAt(const char16_t* q, const char16_t* end, int& units) const {
   if (FOptions == 0) return REReadCodePoint(q, end, units);
   return REReadFolded(q, end, FOptions, units);
 }
 
-void TREQuickSearch::Compile() {
-  FFolded = REFoldText(FText, FOptions);
+void TREQuickSearch::Compile(const std::u16string& text, TRECompareOptions options) {
+  FOptions = options;
+  FFolded = REFoldText(text, FOptions);
   const int m = static_cast<int>(FFolded.size());
   FShift.fill(m);
   for (int i = 0; i < m; ++i) FShift[FFolded[i] & 0xFF] = m - i;
@@ -117,101 +95,71 @@ void TREQuickSearch::Compile() {
       }
     }
   }
-  FCompiled = true;
 }
 
-bool TREQuickSearch::Exec(const char16_t* p, int length) {
-  if (!FCompiled) Compile();
-  FStart = p;
-  FEnd = p + length;
-  FRemaining = length;
-  return IsMatch(p);
+bool TREQuickSearch::MatchAt(const char16_t* q, const char16_t* end, int& length) const {
+  return REMatchText(q, end, FFolded, FOptions, length);
 }
 
-bool TREQuickSearch::ExecNext() {
-  if (FMatchP == nullptr) return false;
-  const char16_t* p = FMatchP + 1;
-  FRemaining = static_cast<int>(FEnd - p);
-  return IsMatch(p);
-}
-
-int TREQuickSearch::GetMatchPos() const {
-  return FMatchP == nullptr ? 0 : static_cast<int>(FMatchP - FStart) + 1;
-}
-
-bool TREQuickSearch::MatchAt(const char16_t* q, const char16_t* end) {
-  int length = 0;
-  if (!REMatchText(q, end, FFolded, FOptions, length)) return false;
-  FMatchP = q;
-  FMatchLength = length;
-  return true;
-}
-
-bool TREQuickSearch::IsMatch(const char16_t* p) {
-  FMatchP = nullptr;
-  FMatchLength = 0;
+const char16_t* TREQuickSearch::Find(const char16_t* p, const char16_t* end, int& length) const {
+  length = 0;
   const int m = static_cast<int>(FFolded.size());
-  if (FEnd - p < m) return false;
-  if (m == 0) {
-    FMatchP = p;
-    return true;
-  }
-  if (FRareIndex >= 0) return ScanRare(p);
-  if (FOptions != 0) return ScanFolded(p);
-  return ScanSunday(p);
+  if (end - p < m) return nullptr;
+  if (m == 0) return p;
+  if (FRareIndex >= 0) return ScanRare(p, end, length);
+  if (FOptions != 0) return ScanFolded(p, end, length);
+  return ScanSunday(p, end, length);
 }
 
-bool TREQuickSearch::ScanRare(const char16_t* p) {
+const char16_t* TREQuickSearch::ScanRare(const char16_t* p, const char16_t* end,
+                                         int& length) const {
   const int m = static_cast<int>(FFolded.size());
   const char16_t* const units = FRareUnits.data();
   const int count = static_cast<int>(FRareUnits.size());
   // The rare unit of an occurrence at q lies at q + FRareIndex, and the
-  // last q at which the text still fits is FEnd - m.
-  const char16_t* const last = FEnd - m + FRareIndex + 1;
+  // last q at which the text still fits is end - m.
+  const char16_t* const last = end - m + FRareIndex + 1;
   for (const char16_t* r = p + FRareIndex; r < last; ++r) {
     r = REScanUnits(r, last, units, count);
-    if (r == nullptr) return false;
-    if (MatchAt(r - FRareIndex, FEnd)) return true;
+    if (r == nullptr) return nullptr;
+    if (MatchAt(r - FRareIndex, end, length)) return r - FRareIndex;
   }
-  return false;
+  return nullptr;
 }
 
-bool TREQuickSearch::ScanSunday(const char16_t* p) {
+const char16_t* TREQuickSearch::ScanSunday(const char16_t* p, const char16_t* end,
+                                           int& length) const {
   const int m = static_cast<int>(FFolded.size());
   const char16_t* const folded = FFolded.data();
-  for (const char16_t* q = p; q <= FEnd - m;) {
+  for (const char16_t* q = p; q <= end - m;) {
     if (std::equal(folded, folded + m, q)) {
-      FMatchP = q;
-      FMatchLength = m;
-      return true;
+      length = m;
+      return q;
     }
-    if (q + m >= FEnd) return false;
+    if (q + m >= end) return nullptr;
     q += FShift[q[m] & 0xFF];
   }
-  return false;
+  return nullptr;
 }
 
 // Width and kana folding: each place is tried, its first folded code
 // point compared before the whole text.
-bool TREQuickSearch::ScanFolded(const char16_t* p) {
-  for (const char16_t* q = p; q < FEnd; ++q) {
+const char16_t* TREQuickSearch::ScanFolded(const char16_t* p, const char16_t* end,
+                                           int& length) const {
+  for (const char16_t* q = p; q < end; ++q) {
     int units = 1;
-    if (FoldedAt(q, FEnd, units) == FFirstFolded && MatchAt(q, FEnd)) return true;
+    if (FoldedAt(q, end, units) == FFirstFolded && MatchAt(q, end, length)) return q;
   }
-  return false;
+  return nullptr;
 }
 
-const char16_t* TREQuickSearch::FindLast(const char16_t* p, const char16_t* end) {
-  if (!FCompiled) Compile();
-  FStart = p;
-  FEnd = end;
-  FMatchP = nullptr;
-  FMatchLength = 0;
+const char16_t* TREQuickSearch::FindLast(const char16_t* p, const char16_t* end) const {
   const int m = static_cast<int>(FFolded.size());
   if (end - p < m) return nullptr;
   for (const char16_t* q = end - m; q >= p; --q) {
     if (FRareIndex >= 0 && FRareUnits.find(q[FRareIndex]) == std::u16string::npos) continue;
-    if (MatchAt(q, end)) return q;
+    int length = 0;
+    if (MatchAt(q, end, length)) return q;
   }
   return nullptr;
 }

@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "regex/RECharUtil.h"
+#include "regex/REGroupTable.h"
 
-TREReferenceCode::TREReferenceCode(TQuilRegExp* owner, int group, TREOptions options,
-                                   int patternPos)
-    : TRECode(owner),
+TREReferenceCode::TREReferenceCode(int group, TREOptions options, int patternPos)
+    : TRECode(),
       FGroup(group),
       FCompareOptions(REGetCompareOptions(options)),
       FPatternPos(patternPos) {}
 
-bool TREReferenceCode::IsEqual(const char16_t* p, int& length) const {
-  const TRECapture& capture = Groups().GetItems(CapturingGroup()).Captures().Current();
+bool TREReferenceCode::IsEqual(const TRESearchState& s, const char16_t* p, int& length) const {
+  const TRECapture& capture = s.Captures[CapturingGroup(s)];
   if (!capture.Success) return false;
-  const char16_t* const end = SearchEnd();
+  const char16_t* const end = s.SearchEnd;
   const auto size = capture.EndP - capture.StartP;
   if (FCompareOptions == 0) {
     if (p > end || end - p < size || !std::equal(capture.StartP, capture.EndP, p)) return false;
@@ -26,10 +26,10 @@ bool TREReferenceCode::IsEqual(const char16_t* p, int& length) const {
   return REMatchText(p, end, folded, FCompareOptions, length);
 }
 
-TRENamedReferenceCode::TRENamedReferenceCode(TQuilRegExp* owner, std::u16string name,
-                                             TREOptions options, int patternPos)
-    : TREReferenceCode(owner, -1, options, patternPos), FName(std::move(name)) {}
+TRENamedReferenceCode::TRENamedReferenceCode(std::u16string name, TREOptions options,
+                                             int patternPos)
+    : TREReferenceCode(-1, options, patternPos), FName(std::move(name)) {}
 
-int TRENamedReferenceCode::CapturingGroup() const {
-  return Groups().FollowLinks(Group());
+int TRENamedReferenceCode::CapturingGroup(const TRESearchState& s) const {
+  return s.Groups->FollowLinks(Group(), s.Captures.data());
 }

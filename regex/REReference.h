@@ -13,10 +13,10 @@
 class TREReferenceCode : public TRECode {
  public:
   // patternPos: where the reference was written, for errors found later.
-  TREReferenceCode(TQuilRegExp* owner, int group, TREOptions options, int patternPos);
+  TREReferenceCode(int group, TREOptions options, int patternPos);
 
   int GetCharLength() const override { return -1; }
-  bool IsEqual(const char16_t* p, int& length) const override;
+  bool IsEqual(const TRESearchState& s, const char16_t* p, int& length) const override;
   bool DependsOnCaptures() const override { return true; }
 
   int Group() const { return FGroup; }
@@ -26,7 +26,7 @@ class TREReferenceCode : public TRECode {
 
  protected:
   // The group whose capture is compared.
-  virtual int CapturingGroup() const { return FGroup; }
+  virtual int CapturingGroup(const TRESearchState&) const { return FGroup; }
 
  private:
   int FGroup;
@@ -38,12 +38,11 @@ class TREReferenceCode : public TRECode {
 // links to when it has not taken part (duplicate names in alternatives).
 class TRENamedReferenceCode final : public TREReferenceCode {
  public:
-  TRENamedReferenceCode(TQuilRegExp* owner, std::u16string name, TREOptions options,
-                        int patternPos);
+  TRENamedReferenceCode(std::u16string name, TREOptions options, int patternPos);
   const std::u16string& Name() const { return FName; }
 
  protected:
-  int CapturingGroup() const override;
+  int CapturingGroup(const TRESearchState& s) const override;
 
  private:
   std::u16string FName;
@@ -53,5 +52,7 @@ class TRENamedReferenceCode final : public TREReferenceCode {
 class TREGlobalPosCode final : public TREZeroWidthCode {
  public:
   using TREZeroWidthCode::TREZeroWidthCode;
-  bool IsAt(const char16_t* p) const override { return p == PreviousMatchEnd(); }
+  bool IsAt(const TRESearchState& s, const char16_t* p) const override {
+    return p == s.PreviousMatchEnd();
+  }
 };

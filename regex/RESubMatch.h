@@ -3,7 +3,7 @@
 // Small facts about the transition that opens an atomic group or
 // look-around, shared by the matcher's steps.
 
-#include "regex/RENFA.h"
+#include "regex/REStateGraph.h"
 
 namespace RESubMatch {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the plain build, the same tests under
 # AddressSanitizer + UndefinedBehaviorSanitizer, the tests that cross threads
-# under ThreadSanitizer, and the fuzz targets (built with clang) replaying
+# (every test named Threaded*, the shared compiled patterns among them) under
+# ThreadSanitizer, and the fuzz targets (built with clang) replaying
 # their corpora. Also builds the program in the Release configuration (-O3),
 # whose optimiser warns about things the others do not see. Warnings are
 # errors in every one of these builds.
@@ -30,7 +31,7 @@ run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 configure_and_build build-release all -DCMAKE_BUILD_TYPE=Release -DGLEANORY_TESTS=OFF \
   -DGLEANORY_BENCH=OFF
 run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DGLEANORY_SANITIZE=ON -DGLEANORY_BENCH=OFF
-configure_and_build build-tsan "harvest_tests cli_tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+configure_and_build build-tsan "harvest_tests cli_tests regex_tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGLEANORY_TSAN=ON -DGLEANORY_BENCH=OFF
 ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -R 'Threaded|CliTest'
 configure_and_build build-fuzz fuzz_all -DCMAKE_BUILD_TYPE=RelWithDebInfo \

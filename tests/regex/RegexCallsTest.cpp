@@ -146,67 +146,47 @@ TEST(RegexCalls, NestingOfCallsIsBounded) {
   EXPECT_EQ(RuntimeError("a(?R)?b", std::u16string(20000, u'a') + std::u16string(20000, u'b')), "");
 }
 
-TEST(RegexCalls, CompileErrorsCarryTokenAndPosition) {
-  const struct {
-    const char* pattern;
-    const char* message;
-  } cases[] = {
-      {"(?(1)a|b|c)", "|... ( がマッチしません; (?(1)a|b| <-- c)"},
-      {"(?(1)a", " ( がマッチしません; (?(1)a <-- "},
-      {"(?(?=x)a|b|c)", "条件構文の分岐が多すぎます; (?(?=x)a|b| <-- c)"},
-      {"(?(DEFINE)a|b)", "条件構文の分岐が多すぎます; (?(DEFINE)a| <-- b)"},
-      {"(?(x)a)", "(?(x...条件式が認識できません; (?(x <-- )a)"},
-      {"(?(1x)a)", "(?(1x...条件式が認識できません; (?(1x <-- )a)"},
-      {"(?(Rx)a)", "(?(Rx...条件式が認識できません; (?(Rx <-- )a)"},
-      {"(?(?:a)b)", "(?:...条件式が不正です; (?(?: <-- a)b)"},
-      {"(?(<1a>)x)", "グループ名の中に不正な文字があります; (?(<1 <-- a>)x)"},
-      {"(a|(?1))", ")...終了しないかもしない再帰があります; (a|(?1)) <-- "},
-      {"(?<x>(?&x)|a)", ")...終了しないかもしない再帰があります; (?<x>(?&x)|a) <-- "},
-      {"((?1))", ")...終了しないかもしない再帰があります; ((?1)) <-- "},
-      {"(?x)(a| (?1))", ")...終了しないかもしない再帰があります; (?x)(a| (?1)) <-- "},
-      {"(a)(?2)", "グループ番号<2>はこの位置からは参照できません; (a)(?2) <-- "},
-      {"(?&y)(?<x>a)", "グループ名<y>の書式が間違っています; (?&y) <-- (?<x>a)"},
-      {"(?<x>a)(?<x>b)\\g<x>",
-       "多重定義されたグループ名<x>の部分式は呼び出せません; (?<x>a)(?<x>b)\\g<x> <-- "},
-      {"(?P>x)(?<x>a)(?<x>b)",
-       "多重定義されたグループ名<x>の部分式は呼び出せません; (?P>x) <-- (?<x>a)(?<x>b)"},
-      {"(?n)(a)(?1)",
-       "(?1...グループ番号では参照できません。グループ名を使ってください; (?n)(a)(?1 <-- )"},
-      {"(?n)(?<a>x)\\g<-1>",
-       "\\g<-1>...グループ番号では参照できません。グループ名を使ってください; (?n)(?<a>x)\\g<-1> "
-       "<-- "},
-      {"(?1", "(?1... ( がマッチしません; (?1 <-- "},
-      {"(?&x", "(?&x...グループが終了していません; (?&x <-- "},
-      {"\\g<1", "\\g<1...正規表現が終了していません; \\g<1 <-- "},
-      {"(?<=(?1))(a+)", "戻り読み内で可変長文字列は使えません; (?<=(?1) <-- )(a+)"},
+TEST(RegexCalls, CompileErrorsCarryKindAndPosition) {
+  const ErrorCase cases[] = {
+      {"(?(1)a|b|c)", TREErrorKind::UnmatchedSmallPar, 8},
+      {"(?(1)a", TREErrorKind::UnmatchedSmallPar, 5},
+      {"(?(?=x)a|b|c)", TREErrorKind::ContainsTooManyBranches, 10},
+      {"(?(DEFINE)a|b)", TREErrorKind::ContainsTooManyBranches, 11},
+      {"(?(x)a)", TREErrorKind::ConditionNotRecognized, 3},
+      {"(?(1x)a)", TREErrorKind::ConditionNotRecognized, 4},
+      {"(?(Rx)a)", TREErrorKind::ConditionNotRecognized, 4},
+      {"(?(?:a)b)", TREErrorKind::InvalideCondition, 4},
+      {"(?(<1a>)x)", TREErrorKind::InvalidCharInGroupName, 4},
+      {"(a|(?1))", TREErrorKind::NeverEndingRecursion, 7},
+      {"(?<x>(?&x)|a)", TREErrorKind::NeverEndingRecursion, 12},
+      {"((?1))", TREErrorKind::NeverEndingRecursion, 5},
+      {"(?x)(a| (?1))", TREErrorKind::NeverEndingRecursion, 12},
+      {"(a)(?2)", TREErrorKind::InvalidGroupNumber, 6},
+      {"(?&y)(?<x>a)", TREErrorKind::InvalidGroupName, 4},
+      {"(?<x>a)(?<x>b)\\g<x>", TREErrorKind::CannotCallMultipleDefineGroupName, 18},
+      {"(?P>x)(?<x>a)(?<x>b)", TREErrorKind::CannotCallMultipleDefineGroupName, 5},
+      {"(?n)(a)(?1)", TREErrorKind::UseNamedGroup, 9},
+      {"(?n)(?<a>x)\\g<-1>", TREErrorKind::UseNamedGroup, 16},
+      {"(?1", TREErrorKind::UnmatchedSmallPar, 2},
+      {"(?&x", TREErrorKind::NoEndOfGroup, 3},
+      {"\\g<1", TREErrorKind::NotTerminated, 3},
+      {"(?<=(?1))(a+)", TREErrorKind::BehindMatchNotVariableLength, 7},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.pattern);
-    EXPECT_EQ(CompileError(c.pattern), c.message);
-  }
+  ExpectCompileErrors(std::begin(cases), std::end(cases));
 }
 
 // A relative call that lands before the first group is a run-time error,
 // raised while compiling.
 TEST(RegexCalls, RelativeCallBeforeTheFirstGroup) {
-  const struct {
-    const char* pattern;
-    const char* message;
-  } cases[] = {
-      {"(?-1)(a)", "グループ番号<-1>は範囲を越えています"},
-      {"(a)(?-2)", "グループ番号<-2>は範囲を越えています"},
-      {"(a)\\g<-3>", "グループ番号<-3>は範囲を越えています"},
-      {"(?+0)", "グループ番号<0>は範囲を越えています"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.pattern);
+  for (const char* pattern : {"(?-1)(a)", "(a)(?-2)", "(a)\\g<-3>", "(?+0)"}) {
+    SCOPED_TRACE(pattern);
     TQuilRegExp regExp;
-    regExp.SetExpression(U16(c.pattern));
+    regExp.SetExpression(U16(pattern));
     try {
       regExp.Compile();
       ADD_FAILURE() << "compiled";
     } catch (const EQuilRegExpRuntime& error) {
-      EXPECT_STREQ(error.what(), c.message);
+      EXPECT_EQ(error.Kind(), TREErrorKind::RangeOverGroupNumber);
     }
   }
 }

@@ -153,30 +153,24 @@ TEST(RegexClasses, IgnoreZenHanFindsEveryWritingOfAWord) {
   EXPECT_FALSE(regExp.Exec(U16("ｶﾞｲﾄﾞ")));
 }
 
-TEST(RegexClasses, ClassErrorsCarryTokenAndPosition) {
-  const struct {
-    const char* pattern;
-    const char* message;
-  } cases[] = {
-      {"\\pC", "\\pC...プロパティが不正です; \\pC <-- "},
-      {"\\p", "\\p...プロパティが不正です; \\p <-- "},
-      {"\\p{L!}", "\\p{L!...プロパティが不正です; \\p{L! <-- }"},
-      {"\\P{^L}", "\\P{^...プロパティが不正です; \\P{^ <-- L}"},
-      {"\\p{L", "\\p{L... ] がありません; \\p{L <-- "},
-      {"\\p{Foo}x", "{Foo} はプロパティではありません; \\p{Foo} <-- x"},
-      {"[\\p{Is Foo}]", "{Is Foo} はプロパティではありません; [\\p{Is Foo} <-- ]"},
-      {"\\p{IsHerited}", "{IsHerited} はプロパティではありません; \\p{IsHerited} <-- "},
-      {"[[:Alpha:]]", "[:Alpha:] はPOSIXクラスではありません; [[:Alpha:] <-- ]"},
-      {"[[:spaceperl:]]", "[:spaceperl:] はPOSIXクラスではありません; [[:spaceperl:] <-- ]"},
-      {"[[:alpha:x]]", "[:alpha:x... [ がマッチしません; [[:alpha:x <-- ]]"},
-      {"[[:alpha:]", " [ がマッチしません; [[:alpha:] <-- "},
-      {"a[:alpha:]", "[:...POSIX文字クラスが使えるのは文字クラスの中だけです; a[: <-- alpha:]"},
-      {"[ｶ-ｱ]", "文字クラスの範囲指定が違います [ｶ-ｱ...]; [ｶ-ｱ <-- ]"},
+TEST(RegexClasses, ClassErrorsCarryKindAndPosition) {
+  const ErrorCase cases[] = {
+      {"\\pC", TREErrorKind::InvalidProperty, 2},
+      {"\\p", TREErrorKind::InvalidProperty, 1},
+      {"\\p{L!}", TREErrorKind::InvalidProperty, 4},
+      {"\\P{^L}", TREErrorKind::InvalidProperty, 3},
+      {"\\p{L", TREErrorKind::MissingRightBrace, 3},
+      {"\\p{Foo}x", TREErrorKind::PropertyUnknown, 6},
+      {"[\\p{Is Foo}]", TREErrorKind::PropertyUnknown, 10},
+      {"\\p{IsHerited}", TREErrorKind::PropertyUnknown, 12},
+      {"[[:Alpha:]]", TREErrorKind::PosixClassUnkown, 9},
+      {"[[:spaceperl:]]", TREErrorKind::PosixClassUnkown, 13},
+      {"[[:alpha:x]]", TREErrorKind::UnmatchedBigPar, 9},
+      {"[[:alpha:]", TREErrorKind::UnmatchedBigPar, 9},
+      {"a[:alpha:]", TREErrorKind::PosixClassSupportedOnlyClass, 2},
+      {"[ｶ-ｱ]", TREErrorKind::InvalideBigParRange, 3},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.pattern);
-    EXPECT_EQ(CompileError(c.pattern), c.message);
-  }
+  ExpectCompileErrors(std::begin(cases), std::end(cases));
 }
 
 TEST(RegexClasses, CharMapCountsListsAndFoldsMembers) {

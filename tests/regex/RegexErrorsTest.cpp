@@ -1,5 +1,5 @@
-// Compile and run-time errors: each message with its token and position
-// text, exactly as raised.
+// Compile and run-time errors: the kind and position of each, and the texts
+// of a few as people read them.
 
 #include <gtest/gtest.h>
 
@@ -11,51 +11,68 @@
 namespace gleanory::test {
 namespace {
 
-struct ErrorCase {
-  const char* pattern;
-  const char* message;
-};
-
-TEST(RegexErrors, CompileErrorsCarryTokenAndPosition) {
+TEST(RegexErrors, CompileErrorsCarryKindAndPosition) {
   const ErrorCase cases[] = {
-      {"a(b", " ( がマッチしません; a(b <-- "},
-      {"a)", ")... ( がマッチしません; a) <-- "},
-      {"a)b", ")... ( がマッチしません; a) <-- b"},
-      {"[]a]", "]...不正な文字クラスです; [] <-- a]"},
-      {"[z-a]", "文字クラスの範囲指定が違います [z-a...]; [z-a <-- ]"},
-      {"[ab", " [ がマッチしません; [ab <-- "},
-      {"a{2,1}", "{2,1...最大値より最小値のほうが大きいです; a{2,1 <-- }"},
-      {"a{40000}", "{40000...繰り返しの数が大きすぎます; a{40000 <-- }"},
-      {"a{1,40000}", "{1,40000...繰り返しの数が大きすぎます; a{1,40000 <-- }"},
-      {"a{2 }", "{2 ... { がマッチしません; a{2  <-- }"},
-      {"*a", "*...繰り返す対象がありません; * <-- a"},
-      {"a**", "*...繰り返す対象がありません; a** <-- "},
-      {"a|+", "+...繰り返す対象がありません; a|+ <-- "},
-      {"\\b*", "*...長さゼロの繰り返しはできません; \\b* <-- "},
-      {"\\A{2}", "{2}...長さゼロの繰り返しはできません; \\A{2} <-- "},
-      {"a\\", "\\...正規表現が正しく終了していません; a\\ <-- "},
-      {"\\xZ1", "\\xZ...16進数が必要です; \\xZ <-- 1"},
-      {"\\x{}", "\\x{}...16進数が必要です; \\x{} <-- "},
-      {"\\x{12", "\\x{12... } がありません; \\x{12 <-- "},
-      {"\\x{110000}", "\\x{110000}...コードポイントの範囲を超えています; \\x{110000} <-- "},
-      {"\\c1", "\\c1...エスケープ文字の書式が間違っています; \\c1 <-- "},
-      {"\\c\\a", "\\c\\a...エスケープ文字の書式が間違っています; \\c\\a <-- "},
-      {"[:alpha:]", "[:...POSIX文字クラスが使えるのは文字クラスの中だけです; [: <-- alpha:]"},
-      {"(?C256)", "(?C256...コールアウト番号は 0 から 255 までです; (?C256 <-- )"},
-      {"(?C1", "(?C1... ( がマッチしません; (?C1 <-- "},
-      {"(?C1x)", "(?C1x... ( がマッチしません; (?C1x <-- )"},
-      {"(*FOO)", "(*FOO)...バックトラック制御記号が正しく終了していません; (*FOO) <-- "},
-      {"a(*PRUNE", "(*PRUNE...バックトラック制御記号が正しく終了していません; a(*PRUNE <-- "},
-      {"(*MARK)", "(*MARK)...バックトラック制御記号が正しく終了していません; (*MARK) <-- "},
-      {"(*ACCEPT:x)b",
-       "(*ACCEPT:x)...バックトラック制御記号が正しく終了していません; (*ACCEPT:x) <-- b"},
-      {"(*FAIL:x)", "(*FAIL:x)...バックトラック制御記号が正しく終了していません; (*FAIL:x) <-- "},
-      {"(*prune)", "(*prune)...バックトラック制御記号が正しく終了していません; (*prune) <-- "},
-      {"(*)", "(*)...バックトラック制御記号が正しく終了していません; (*) <-- "},
+      {"a(b", TREErrorKind::UnmatchedSmallPar, 2},
+      {"a)", TREErrorKind::UnmatchedSmallPar, 1},
+      {"a)b", TREErrorKind::UnmatchedSmallPar, 1},
+      {"[]a]", TREErrorKind::InvalidCharactorClass, 1},
+      {"[z-a]", TREErrorKind::InvalideBigParRange, 3},
+      {"[ab", TREErrorKind::UnmatchedBigPar, 2},
+      {"a{2,1}", TREErrorKind::CantDoMaxLessMin, 4},
+      {"a{40000}", TREErrorKind::QuantifierIsTooLarge, 6},
+      {"a{1,40000}", TREErrorKind::QuantifierIsTooLarge, 8},
+      {"a{2 }", TREErrorKind::UnmatchedCurlyBracket, 3},
+      {"*a", TREErrorKind::NothingToRepeat, 0},
+      {"a**", TREErrorKind::NothingToRepeat, 2},
+      {"a|+", TREErrorKind::NothingToRepeat, 2},
+      {"\\b*", TREErrorKind::LoopOfLengthZeroCannotSpecified, 2},
+      {"\\A{2}", TREErrorKind::LoopOfLengthZeroCannotSpecified, 4},
+      {"a\\", TREErrorKind::RegExpNotCompleted, 1},
+      {"\\xZ1", TREErrorKind::HexDigitIsRequired, 2},
+      {"\\x{}", TREErrorKind::HexDigitIsRequired, 3},
+      {"\\x{12", TREErrorKind::MissingRightBraceOnEscx, 4},
+      {"\\x{110000}", TREErrorKind::CodePointRangeOver, 9},
+      {"\\c1", TREErrorKind::InvalidEscapeCharacterSyntax, 2},
+      {"\\c\\a", TREErrorKind::InvalidEscapeCharacterSyntax, 3},
+      {"[:alpha:]", TREErrorKind::PosixClassSupportedOnlyClass, 1},
+      {"(?C256)", TREErrorKind::RangeOverCalloutNumber, 5},
+      {"(?C1", TREErrorKind::UnmatchedSmallPar, 3},
+      {"(?C1x)", TREErrorKind::UnmatchedSmallPar, 4},
+      {"(*FOO)", TREErrorKind::UnterminatedVerbPattern, 5},
+      {"a(*PRUNE", TREErrorKind::UnterminatedVerbPattern, 7},
+      {"(*MARK)", TREErrorKind::UnterminatedVerbPattern, 6},
+      {"(*ACCEPT:x)b", TREErrorKind::UnterminatedVerbPattern, 10},
+      {"(*FAIL:x)", TREErrorKind::UnterminatedVerbPattern, 8},
+      {"(*prune)", TREErrorKind::UnterminatedVerbPattern, 7},
+      {"(*)", TREErrorKind::UnterminatedVerbPattern, 2},
   };
-  for (const ErrorCase& c : cases) {
+  ExpectCompileErrors(std::begin(cases), std::end(cases));
+}
+
+TEST(RegexErrors, MessagesNameTheTokenAndMarkThePosition) {
+  const struct {
+    const char* pattern;
+    const char* message;
+  } cases[] = {
+      {"a(b", " ( がマッチしません; a(b <-- "},
+      {"a)b", ")... ( がマッチしません; a) <-- b"},
+      {"[z-a]", "文字クラスの範囲指定が違います [z-a...]; [z-a <-- ]"},
+      {"(a)\\2", "グループ番号<2>はこの位置からは参照できません; (a)\\2 <-- "},
+      {"\\p{Foo}x", "{Foo} はプロパティではありません; \\p{Foo} <-- x"},
+  };
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(CompileError(c.pattern), c.message);
+  }
+  TQuilRegExp regExp;
+  regExp.SetExpression(U16("(a)"));
+  ASSERT_TRUE(regExp.Exec(u"a"));
+  try {
+    regExp.Groups().GetNames(u"名前");
+    ADD_FAILURE() << "an unknown name did not raise";
+  } catch (const EQuilRegExpRuntime& error) {
+    EXPECT_STREQ(error.what(), "グループ名<名前>は存在しません");
   }
 }
 
@@ -76,7 +93,7 @@ TEST(RegexErrors, RuntimeErrors) {
     fresh.ExecNext();
     ADD_FAILURE() << "ExecNext before Exec did not raise";
   } catch (const EQuilRegExpRuntime& error) {
-    EXPECT_STREQ(error.what(), "Execメソッドが実行されていません");
+    EXPECT_EQ(error.Kind(), TREErrorKind::ExecFuncNotCall);
   }
 
   TQuilRegExp regExp;
@@ -86,7 +103,7 @@ TEST(RegexErrors, RuntimeErrors) {
     regExp.Groups().GetItems(3);
     ADD_FAILURE() << "group 3 did not raise";
   } catch (const EQuilRegExpRuntime& error) {
-    EXPECT_STREQ(error.what(), "グループ番号<3>は範囲を越えています");
+    EXPECT_EQ(error.Kind(), TREErrorKind::RangeOverGroupNumber);
   }
   EXPECT_THROW(regExp.Groups().GetItems(-1), EQuilRegExpRuntime);
   EXPECT_THROW(regExp.GetGroupNameFromIndex(3), EQuilRegExpRuntime);
@@ -94,7 +111,7 @@ TEST(RegexErrors, RuntimeErrors) {
     regExp.Groups().GetNames(u"名前");
     ADD_FAILURE() << "an unknown name did not raise";
   } catch (const EQuilRegExpRuntime& error) {
-    EXPECT_STREQ(error.what(), "グループ名<名前>は存在しません");
+    EXPECT_EQ(error.Kind(), TREErrorKind::MissingGroupName);
   }
 }
 
@@ -122,8 +139,7 @@ TEST(RegexErrors, DeepNestingCompilesUpToTheLimitAndIsRejectedBeyond) {
   EXPECT_EQ(regExp.Groups().GetItems(1000).GetStrings(), u"a");
 
   const std::string tooDeep = nested(5000, "(?:");
-  const std::string message = CompileError(tooDeep);
-  EXPECT_EQ(message.rfind("(?:...認識できない正規表現です; ", 0), 0u) << message;
+  EXPECT_EQ(CompileFailureOf(tooDeep).Kind, TREErrorKind::NotRecognized);
 }
 
 }  // namespace

@@ -208,54 +208,46 @@ TEST(RegexExtended, DeepLookAroundAndLongSubjectsNeedNoCallStack) {
   EXPECT_EQ(AllMatches("(?:(?<=a)a)+$", subject), "2:" + subject.substr(1));
 }
 
-TEST(RegexExtended, CompileErrorsCarryTokenAndPosition) {
-  struct ErrorCase {
-    const char* pattern;
-    const char* message;
-  };
+TEST(RegexExtended, CompileErrorsCarryKindAndPosition) {
   const ErrorCase cases[] = {
-      {"a(?#x", "(?#x... ( がマッチしません; a(?#x <-- "},
-      {"(?-i", "(?-i...オプションの指定が終了していません; (?-i <-- "},
-      {"(?i", "(?i...オプションの指定が終了していません; (?i <-- "},
-      {"(?z)", "(?z...認識できない正規表現です; (?z <-- )"},
-      {"(?i-)", "(?i-)...認識できない正規表現です; (?i-) <-- "},
-      {"(?<1a>x)", "グループ名の中に不正な文字があります; (?<1 <-- a>x)"},
-      {"(?<a-b>x)", "グループ名の中に不正な文字があります; (?<a- <-- b>x)"},
-      {"(?<ab", "(?<ab...グループが終了していません; (?<ab <-- "},
-      {"(?<>x)", "(?<>...グループ名がありません; (?<> <-- x)"},
-      {"(?Px)", "(?Px...グループ名がありません; (?Px <-- )"},
-      {"\\k", "\\k...グループ番号がありません; \\k <-- "},
-      {"\\kx", "\\kx...グループ番号がありません; \\kx <-- "},
-      {"\\g{1", "\\g{1...正規表現が終了していません; \\g{1 <-- "},
-      {"\\g{}", "\\g{}...グループ名がありません; \\g{} <-- "},
-      {"(a)\\2", "グループ番号<2>はこの位置からは参照できません; (a)\\2 <-- "},
-      {"(a)\\2(b)\\3", "グループ番号<3>はこの位置からは参照できません; (a)\\2(b)\\3 <-- "},
-      {"\\k<x>", "グループ名<x>の書式が間違っています; \\k<x> <-- "},
-      {"(?P=x)", "グループ名<x>の書式が間違っています; (?P=x) <-- "},
-      {"(a)\\g{-2}", "グループ番号<-2>はこの位置からは参照できません; (a)\\g{-2} <-- "},
-      {"\\g-1", "グループ番号<-1>はこの位置からは参照できません; \\g-1 <-- "},
-      {"\\g0", "グループ番号<0>はこの位置からは参照できません; \\g0 <-- "},
-      {"(?n)(?<a>x)\\1",
-       "\\1...グループ番号では参照できません。グループ名を使ってください; (?n)(?<a>x)\\1 <-- "},
-      {"(?<=a+)b", "(?<=a+)...戻り読み内で可変長文字列は使えません; (?<=a+) <-- b"},
-      {"(?<=a{2})b", "(?<=a{2})...戻り読み内で可変長文字列は使えません; (?<=a{2}) <-- b"},
-      {"(?<=a|b?)c", "(?<=a|b?)...戻り読み内で可変長文字列は使えません; (?<=a|b?) <-- c"},
-      {"(a+)(?<=\\1)", "戻り読み内で可変長文字列は使えません; (a+)(?<=\\1 <-- )"},
-      {"(?=a)*", "先読みでの繰り返しは指定できません; (?=a)* <-- "},
-      {"(?<!a){2}", "先読みでの繰り返しは指定できません; (?<!a){2} <-- "},
-      {"(?=a", " ( がマッチしません; (?=a <-- "},
-      {"(?|a", " ( がマッチしません; (?|a <-- "},
-      {"(?i:a", " ( がマッチしません; (?i:a <-- "},
-      {"(?>a", " ( がマッチしません; (?>a <-- "},
-      {"\\G*", "*...長さゼロの繰り返しはできません; \\G* <-- "},
-      {"(?=a\\K)", "\\K...認識できない正規表現です; (?=a\\K <-- )"},
-      {"a\\K+", "+...長さゼロの繰り返しはできません; a\\K+ <-- "},
-      {"\\g<1>", "グループ番号<1>はこの位置からは参照できません; \\g<1> <-- "},
+      {"a(?#x", TREErrorKind::UnmatchedSmallPar, 4},
+      {"(?-i", TREErrorKind::OptionNotCompleted, 3},
+      {"(?i", TREErrorKind::OptionNotCompleted, 2},
+      {"(?z)", TREErrorKind::NotRecognized, 2},
+      {"(?i-)", TREErrorKind::NotRecognized, 4},
+      {"(?<1a>x)", TREErrorKind::InvalidCharInGroupName, 3},
+      {"(?<a-b>x)", TREErrorKind::InvalidCharInGroupName, 4},
+      {"(?<ab", TREErrorKind::NoEndOfGroup, 4},
+      {"(?<>x)", TREErrorKind::GroupNameIsEmpty, 3},
+      {"(?Px)", TREErrorKind::GroupNameIsEmpty, 3},
+      {"\\k", TREErrorKind::GroupNumberIsEmpty, 1},
+      {"\\kx", TREErrorKind::GroupNumberIsEmpty, 2},
+      {"\\g{1", TREErrorKind::NotTerminated, 3},
+      {"\\g{}", TREErrorKind::GroupNameIsEmpty, 3},
+      {"(a)\\2", TREErrorKind::InvalidGroupNumber, 4},
+      {"(a)\\2(b)\\3", TREErrorKind::InvalidGroupNumber, 9},
+      {"\\k<x>", TREErrorKind::InvalidGroupName, 4},
+      {"(?P=x)", TREErrorKind::InvalidGroupName, 5},
+      {"(a)\\g{-2}", TREErrorKind::InvalidGroupNumber, 8},
+      {"\\g-1", TREErrorKind::InvalidGroupNumber, 3},
+      {"\\g0", TREErrorKind::InvalidGroupNumber, 2},
+      {"(?n)(?<a>x)\\1", TREErrorKind::UseNamedGroup, 12},
+      {"(?<=a+)b", TREErrorKind::BehindMatchNotVariableLength, 6},
+      {"(?<=a{2})b", TREErrorKind::BehindMatchNotVariableLength, 8},
+      {"(?<=a|b?)c", TREErrorKind::BehindMatchNotVariableLength, 8},
+      {"(a+)(?<=\\1)", TREErrorKind::BehindMatchNotVariableLength, 9},
+      {"(?=a)*", TREErrorKind::LoopOfMatchAheadNotSpecified, 5},
+      {"(?<!a){2}", TREErrorKind::LoopOfMatchAheadNotSpecified, 8},
+      {"(?=a", TREErrorKind::UnmatchedSmallPar, 3},
+      {"(?|a", TREErrorKind::UnmatchedSmallPar, 3},
+      {"(?i:a", TREErrorKind::UnmatchedSmallPar, 4},
+      {"(?>a", TREErrorKind::UnmatchedSmallPar, 3},
+      {"\\G*", TREErrorKind::LoopOfLengthZeroCannotSpecified, 2},
+      {"(?=a\\K)", TREErrorKind::NotRecognized, 5},
+      {"a\\K+", TREErrorKind::LoopOfLengthZeroCannotSpecified, 3},
+      {"\\g<1>", TREErrorKind::InvalidGroupNumber, 4},
   };
-  for (const ErrorCase& c : cases) {
-    SCOPED_TRACE(c.pattern);
-    EXPECT_EQ(CompileError(c.pattern), c.message);
-  }
+  ExpectCompileErrors(std::begin(cases), std::end(cases));
 }
 
 }  // namespace

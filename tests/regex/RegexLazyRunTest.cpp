@@ -9,7 +9,8 @@
 
 #include "RegexTestSupport.h"
 #include "regex/QuilRegExpW.h"
-#include "regex/REMatchEngine.h"
+#include "regex/REOptimizer.h"
+#include "regex/REProgram.h"
 
 namespace gleanory::test {
 namespace {
@@ -22,8 +23,7 @@ int LazyRuns(const char* pattern, const char* options) {
   TQuilRegExp regExp;
   regExp.SetExpression(U16(pattern));
   SetOptionIndexes(regExp, options);
-  regExp.Compile();
-  return TREMatchEngine::LazyRunCount(regExp);
+  return RELazyRunCount(*regExp.GetProgram());
 }
 
 struct LazyCase {

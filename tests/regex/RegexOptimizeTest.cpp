@@ -12,7 +12,8 @@
 #include "RegexTestSupport.h"
 #include "regex/QuilRegExpW.h"
 #include "regex/RECharUtil.h"
-#include "regex/REOptimizeTesting.h"
+#include "regex/RECompiler.h"
+#include "regex/REProgram.h"
 #include "regex/REQuickSearch.h"
 
 namespace gleanory::test {
@@ -22,25 +23,19 @@ void SetOptionIndexes(TQuilRegExp& regExp, std::string_view options) {
   for (char index : options) regExp.SetOptions(index - '0', true);
 }
 
-// Switches every strategy off for the compiles within its lifetime.
-class TStrategiesOff {
- public:
-  TStrategiesOff() { TREOptimizeTesting::Disabled() = true; }
-  ~TStrategiesOff() { TREOptimizeTesting::Disabled() = false; }
-};
-
 // Every occurrence the searcher reports, as 1-based positions, and the
 // last one FindLast gives.
 std::string Occurrences(const char* text, TRECompareOptions options,
                         const std::u16string& subject) {
   TREQuickSearch search;
-  search.SetFindText(REFoldText(U16(text), options));
-  search.SetOptions(options);
+  search.Compile(U16(text), options);
+  const char16_t* const end = subject.data() + subject.size();
   std::string out;
-  for (bool found = search.Exec(subject.data(), static_cast<int>(subject.size())); found;
-       found = search.ExecNext())
-    out += std::to_string(search.GetMatchPos()) + " ";
-  const char16_t* last = search.FindLast(subject.data(), subject.data() + subject.size());
+  int length = 0;
+  for (const char16_t* found = search.Find(subject.data(), end, length); found != nullptr;
+       found = search.Find(found + 1, end, length))
+    out += std::to_string(found - subject.data() + 1) + " ";
+  const char16_t* last = search.FindLast(subject.data(), end);
   return out + "last " + (last == nullptr ? "-" : std::to_string(last - subject.data() + 1));
 }
 
@@ -172,19 +167,18 @@ TEST(RegexOptimize, PatternsGetTheirStrategies) {
     TQuilRegExp regExp;
     regExp.SetExpression(U16(c.pattern));
     SetOptionIndexes(regExp, c.options);
-    regExp.Compile();
-    EXPECT_EQ(TREOptimizeTesting::LeadMode(regExp), c.lead);
-    EXPECT_EQ(TREOptimizeTesting::PreMatchMode(regExp), c.pre);
+    const TRESearchPlan& plan = regExp.GetProgram()->Plan;
+    EXPECT_EQ(plan.LeadMode, c.lead);
+    EXPECT_EQ(plan.PreMatchMode, c.pre);
   }
 }
 
 TEST(RegexOptimize, SwitchTurnsEveryStrategyOff) {
-  TStrategiesOff off;
+  const auto program = REBuildProgram(u"abc", TREOptions{}, {.Strategies = false});
+  EXPECT_EQ(program->Plan.LeadMode, lcmNone);
+  EXPECT_EQ(program->Plan.PreMatchMode, pmNone);
   TQuilRegExp regExp;
-  regExp.SetExpression(u"abc");
-  regExp.Compile();
-  EXPECT_EQ(TREOptimizeTesting::LeadMode(regExp), lcmNone);
-  EXPECT_EQ(TREOptimizeTesting::PreMatchMode(regExp), pmNone);
+  regExp.SetProgram(program);
   EXPECT_TRUE(regExp.Exec(u"xxabc"));
   EXPECT_EQ(regExp.Groups().GetItems(0).GetIndex(), 3);
 }
@@ -315,13 +309,10 @@ TEST(RegexOptimize, StrategiesFindWhatEveryPositionFinds) {
     fast.SetExpression(U16(c.pattern));
     SetOptionIndexes(fast, c.options);
     fast.Compile();
+    // The same pattern with every search strategy switched off.
     TQuilRegExp plain;
-    plain.SetExpression(U16(c.pattern));
     SetOptionIndexes(plain, c.options);
-    {
-      TStrategiesOff off;
-      plain.Compile();
-    }
+    plain.SetProgram(REBuildProgram(U16(c.pattern), plain.GetOptionSet(), {.Strategies = false}));
     for (const std::u16string& subject : subjects) {
       const int size = static_cast<int>(subject.size());
       std::vector<std::pair<int, int>> ranges;

@@ -8,7 +8,8 @@
 
 #include "RegexTestSupport.h"
 #include "regex/QuilRegExpW.h"
-#include "regex/REMatchEngine.h"
+#include "regex/REOptimizer.h"
+#include "regex/REProgram.h"
 
 namespace gleanory::test {
 namespace {
@@ -17,8 +18,7 @@ int PossessiveRepeats(const char* pattern, const char* options) {
   TQuilRegExp regExp;
   regExp.SetExpression(U16(pattern));
   for (const char* index = options; *index != '\0'; ++index) regExp.SetOptions(*index - '0', true);
-  regExp.Compile();
-  return TREMatchEngine::PossessiveRepeatCount(regExp);
+  return REPossessiveRepeatCount(*regExp.GetProgram());
 }
 
 TEST(RegexPossessive, ConvertsOnlyWhereNothingFollowsIntoTheRun) {

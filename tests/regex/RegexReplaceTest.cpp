@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "RegexTestSupport.h"
-#include "regex/QuilRegExpConst.h"
 #include "regex/QuilRegExpW.h"
+#include "regex/REErrors.h"
 
 namespace gleanory::test {
 namespace {
@@ -216,36 +216,39 @@ TEST(RegexReplace, DecodeEscapeErrors) {
   struct Case {
     const char* text;
     Kind kind;
-    std::string_view message;
-    const char* head;  // the text the message names
+    const TREMessage& message;
+    int position;  // the last code unit of the text the message names
   };
   const Case cases[] = {
-      {"a\\x{4G}", Kind::Plain, sHexDigitIsRequired, "a\\x{4G"},
-      {"\\x{}", Kind::Plain, sHexDigitIsRequired, "\\x{}"},
-      {"\\x{110000}", Kind::Plain, sCodePointRangeOver, "\\x{110000}"},
-      {"\\x{41", Kind::Base, sUnmatchedCurlyBracket, "\\x{41"},
-      {"\\x{1234567}", Kind::Base, sUnmatchedCurlyBracket, "\\x{1234567"},
-      {"\\x4G", Kind::Compile, sHexDigitIsRequired, "\\x4G"},
-      {"\\x4", Kind::Compile, sHexDigitIsRequired, "\\x4"},
-      {"\\c\\a", Kind::Plain, sInvalidEscapeCharacterSyntax, "\\c\\"},
-      {"\\c\\", Kind::Plain, sInvalidEscapeCharacterSyntax, "\\c\\"},
-      {"x\\c", Kind::Plain, sInvalidEscapeCharacterSyntax, "x\\c"},
+      {"a\\x{4G}", Kind::Plain, sHexDigitIsRequired, 5},
+      {"\\x{}", Kind::Plain, sHexDigitIsRequired, 3},
+      {"\\x{110000}", Kind::Plain, sCodePointRangeOver, 9},
+      {"\\x{41", Kind::Base, sUnmatchedCurlyBracket, 4},
+      {"\\x{1234567}", Kind::Base, sUnmatchedCurlyBracket, 9},
+      {"\\x4G", Kind::Compile, sHexDigitIsRequired, 3},
+      {"\\x4", Kind::Compile, sHexDigitIsRequired, 2},
+      {"\\c\\a", Kind::Plain, sInvalidEscapeCharacterSyntax, 2},
+      {"\\c\\", Kind::Plain, sInvalidEscapeCharacterSyntax, 2},
+      {"x\\c", Kind::Plain, sInvalidEscapeCharacterSyntax, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::string expected = REFormatMessage(c.message, std::string(c.head) + " <-- ");
     try {
       TQuilRegExp::DecodeEscape(U16(c.text));
       ADD_FAILURE() << "no exception";
     } catch (const EQuilRegExpCompile& e) {
       EXPECT_EQ(c.kind, Kind::Compile);
-      EXPECT_EQ(e.what(), expected);
+      EXPECT_EQ(e.Kind(), c.message.Kind);
+      EXPECT_EQ(e.Position(), c.position);
     } catch (const EQuilRegExp& e) {
       EXPECT_EQ(c.kind, Kind::Plain);
-      EXPECT_EQ(e.what(), expected);
+      EXPECT_EQ(e.Kind(), c.message.Kind);
+      EXPECT_EQ(e.Position(), c.position);
     } catch (const std::runtime_error& e) {
+      // Not an engine error: no kind to compare, only the text.
       EXPECT_EQ(c.kind, Kind::Base);
-      EXPECT_EQ(e.what(), expected);
+      const std::u16string head = U16(c.text).substr(0, c.position + 1);
+      EXPECT_EQ(e.what(), REFormatMessage(c.message, U8(head) + " <-- "));
     }
   }
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "RegexTestSupport.h"
-#include "regex/QuilRegExpConst.h"
 #include "regex/QuilRegExpW.h"
+#include "regex/REErrors.h"
 
 namespace gleanory::test {
 namespace {

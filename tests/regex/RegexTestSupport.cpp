@@ -81,4 +81,26 @@ std::string CompileError(std::string_view pattern) {
   return "";
 }
 
+void PrintTo(const CompileFailure& failure, std::ostream* out) {
+  *out << "kind " << static_cast<int>(failure.Kind) << " at " << failure.Position;
+}
+
+CompileFailure CompileFailureOf(std::string_view pattern) {
+  TQuilRegExp regExp;
+  regExp.SetExpression(U16(pattern));
+  try {
+    regExp.Compile();
+  } catch (const EQuilRegExpCompile& error) {
+    return {error.Kind(), error.Position()};
+  }
+  return {};
+}
+
+void ExpectCompileErrors(const ErrorCase* begin, const ErrorCase* end) {
+  for (const ErrorCase* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->pattern);
+    EXPECT_EQ(CompileFailureOf(c->pattern), (CompileFailure{c->kind, c->position}));
+  }
+}
+
 }  // namespace gleanory::test

@@ -4,6 +4,7 @@
 // a search finds (UTF-8 <-> UTF-16 and option sets come from
 // RegexStages.h).
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,26 @@ void ExpectMatches(const MatchCase* begin, const MatchCase* end);
 // The message of the exception that compiling pattern raises, or "" when
 // it compiles.
 std::string CompileError(std::string_view pattern);
+
+// Why and where compiling a pattern fails: the error's kind and position
+// (TREErrorKind::None and -1 when it compiles).
+struct CompileFailure {
+  TREErrorKind Kind = TREErrorKind::None;
+  int Position = -1;
+  friend bool operator==(const CompileFailure&, const CompileFailure&) = default;
+};
+void PrintTo(const CompileFailure& failure, std::ostream* out);
+CompileFailure CompileFailureOf(std::string_view pattern);
+
+// One row of an error table: the pattern, the kind of its compile error
+// and the position the error was found after.
+struct ErrorCase {
+  const char* pattern;
+  TREErrorKind kind;
+  int position;
+};
+
+// Checks every row of an error table, each under its own trace.
+void ExpectCompileErrors(const ErrorCase* begin, const ErrorCase* end);
 
 }  // namespace gleanory::test

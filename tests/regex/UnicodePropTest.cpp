@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "regex/QuilRegExpConst.h"
+#include "regex/REErrors.h"
 #include "regex/UnicodeProp.h"
 
 namespace gleanory::test {

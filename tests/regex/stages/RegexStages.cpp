@@ -6,25 +6,12 @@
 #include <unicode/unistr.h>
 
 #include "regex/QuilRegExpW.h"
-#include "regex/REMatchEngine.h"
 #include "regex/RENFA.h"
+#include "regex/REOptimizer.h"
 #include "regex/REParser.h"
 #include "regex/REPrintCode.h"
 #include "regex/REPrintGraph.h"
-
-// Reaches the stage outputs that a compile keeps inside the engine object.
-struct TREStageDump {
-  static gleanory::test::RegexStages Run(TQuilRegExp& re) {
-    gleanory::test::RegexStages stages;
-    const TRECode* root = TREParser(re).Parse();
-    stages.Tree = REPrintCodeTree(root, re.FMarkNames);
-    TRENFA(re).Build(root);
-    stages.Graph = REPrintGraph(*re.FStateList, re.FMarkNames);
-    re.FMatchEngine->Prepare();
-    stages.Optimised = REPrintGraph(*re.FStateList, re.FMarkNames);
-    return stages;
-  }
-};
+#include "regex/REProgram.h"
 
 namespace gleanory::test {
 
@@ -53,10 +40,18 @@ TREOptions OptionSet(std::string_view options) {
 }
 
 RegexStages DumpStages(std::string_view pattern, std::string_view options) {
-  TQuilRegExp regExp;
-  regExp.SetExpression(U16(pattern));
-  regExp.SetOptionSet(OptionSet(options));
-  return TREStageDump::Run(regExp);
+  // The steps of REBuildProgram, with a print after each.
+  TREProgram program;
+  program.Expression = U16(pattern);
+  program.Options = OptionSet(options);
+  RegexStages stages;
+  program.Root = TREParser(program).Parse();
+  stages.Tree = REPrintCodeTree(program.Root, program.MarkNames);
+  TRENFA(program).Build();
+  stages.Graph = REPrintGraph(program.States, program.MarkNames);
+  TREOptimizer(program, {}).Run();
+  stages.Optimised = REPrintGraph(program.States, program.MarkNames);
+  return stages;
 }
 
 }  // namespace gleanory::test

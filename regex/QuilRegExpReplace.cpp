@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
 
-#include "regex/QuilRegExpConst.h"
 #include "regex/QuilRegExpW.h"
 #include "regex/RECharUtil.h"
+#include "regex/REErrors.h"
+#include "regex/RESearchState.h"
 #include "regex/UnicodeProp.h"
 
 namespace {
@@ -18,10 +20,14 @@ namespace {
 // An escape error names the text up to and including the code unit at
 // `at`, followed by " <-- ".
 template <typename Exception>
-[[noreturn]] void RaiseEscapeError(std::string_view message, const std::u16string& text,
+[[noreturn]] void RaiseEscapeError(const TREMessage& message, const std::u16string& text,
                                    std::size_t at) {
   const std::u16string_view head = std::u16string_view(text).substr(0, at + 1);
-  throw Exception(REFormatMessage(message, REToUtf8(head) + " <-- "));
+  const std::string what = REFormatMessage(message, REToUtf8(head) + " <-- ");
+  if constexpr (std::is_base_of_v<EQuilRegExp, Exception>)
+    throw Exception(what, message.Kind, static_cast<int>(at));
+  else
+    throw Exception(what);
 }
 
 // Reads the escape "\x.." whose "x" stands at text[i]; returns the index of
@@ -120,12 +126,12 @@ std::u16string TQuilRegExp::Replace(const std::u16string& input, const std::u16s
   int replaced = 0;
   if (ExecPos(offset, 0)) {
     do {
-      if (FMatchEndP == FMatchStartP) continue;
+      if (FSearch->MatchEnd == FSearch->MatchStart) continue;
       if (count > 0 && ++replaced > count) break;
       // Positions are taken before the hook runs, since the hook may search
       // again with this object.
-      const auto start = static_cast<std::size_t>(FMatchStartP - FTextTopP);
-      const auto end = static_cast<std::size_t>(FMatchEndP - FTextTopP);
+      const auto start = static_cast<std::size_t>(FSearch->MatchStart - FSearch->TextTop);
+      const auto end = static_cast<std::size_t>(FSearch->MatchEnd - FSearch->TextTop);
       std::u16string text = Substitute(templ);
       if (FOnReplace) FOnReplace(*this, text);
       result.append(input, last, start - last);
@@ -156,10 +162,10 @@ void TQuilRegExp::Split(const std::u16string& input, std::vector<std::u16string>
   std::size_t last = 0;
   int pieces = 0;
   do {
-    if (FMatchEndP == FMatchStartP) continue;
-    const auto start = static_cast<std::size_t>(FMatchStartP - FTextTopP);
+    if (FSearch->MatchEnd == FSearch->MatchStart) continue;
+    const auto start = static_cast<std::size_t>(FSearch->MatchStart - FSearch->TextTop);
     strings.push_back(FInputString.substr(last, start - last));
-    last = static_cast<std::size_t>(FMatchEndP - FTextTopP);
+    last = static_cast<std::size_t>(FSearch->MatchEnd - FSearch->TextTop);
     if (count > 0 && ++pieces >= count - 1) break;
   } while (ExecNext());
   strings.push_back(FInputString.substr(last));
@@ -188,9 +194,9 @@ std::u16string TQuilRegExp::Substitute(const std::u16string& templ) {
     } else if (k == '&') {
       result += groupText(0);
     } else if (k == '`') {
-      result.append(FTextTopP, FMatchStartP);
+      result.append(FSearch->TextTop, FSearch->MatchStart);
     } else if (k == '\'') {
-      result.append(FMatchEndP, FTextEndP);
+      result.append(FSearch->MatchEnd, FSearch->TextEnd);
     } else if (k == '_') {
       result += FInputString;
     } else if (k == '+') {

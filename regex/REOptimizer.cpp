@@ -1,15 +1,14 @@
 // Search strategies: takes the data collected with the state graph and
-// chooses where a search tries attempts (the lead mode: a literal searcher,
-// the line or text start, the lead items, the lead map, or an anchor
-// literal) and what it checks once before any attempt (the pre-check: a
-// tail literal, an anchor literal, or one anchor literal per alternative).
+// writes into the program's search plan where a search tries attempts (the lead mode: a literal
+// searcher, the line or text start, the lead items, the lead map, or an anchor literal) and what it
+// checks once before any attempt (the pre-check: a tail literal, an anchor literal, or one anchor
+// literal per alternative).
 
-#include "regex/QuilRegExpW.h"
+#include "regex/REOptimizer.h"
 #include "regex/RECharClass.h"
 #include "regex/RECharUtil.h"
 #include "regex/RECode.h"
-#include "regex/REMatchEngine.h"
-#include "regex/REOptimizeTesting.h"
+#include "regex/REProgram.h"
 
 namespace {
 
@@ -18,9 +17,7 @@ const TRELiteralCode* AsLiteral(const TRECode* code) {
 }
 
 void SetSearchText(TREQuickSearch& search, const TRELiteralCode& literal) {
-  search.SetFindText(literal.Text());
-  search.SetOptions(literal.CompareOptions());
-  search.Compile();
+  search.Compile(literal.Text(), literal.CompareOptions());
 }
 
 bool AllLiterals(const TREOptimizeDataList& list) {
@@ -35,18 +32,11 @@ constexpr int kLeadWalkDepth = 64;
 
 }  // namespace
 
-void TREMatchEngine::Optimize() {
-  FLeadCharMode = lcmNone;
-  FPreMatchMode = pmNone;
-  FLeadStrings.clear();
-  FLeadSearch.Clear();
-  FPreMatchSearch.Clear();
-  FLeadMap.Clear();
-  FLeadLiterals = false;
-  FLeadBackOff = 0;
-  FAnchorBackOff = 0;
-  FLazyRuns.clear();
-  if (TREOptimizeTesting::Disabled()) return;
+TREOptimizer::TREOptimizer(TREProgram& program, TREOptimizeOptions options)
+    : FProgram(program), FPlan(program.Plan), FOptions(options) {}
+
+void TREOptimizer::Run() {
+  if (!FOptions.Strategies) return;
   OptimizeLoop();
   SetupLazyRuns();
   SetupLeadStrings();
@@ -54,38 +44,39 @@ void TREMatchEngine::Optimize() {
   // attempt that fails still counts: (*SKIP), (*COMMIT) and (*PRUNE) may end
   // the search or move its next start, and a mark it reached is reported.
   // Lead modes stay: every branch begins with a lead item, before any verb.
-  const bool verbs = FOwner.FStateList->HasCuttingVerb() || !FOwner.FMarkNames.empty();
-  if ((FLeadCharMode == lcmNone || FLeadCharMode == lcmHasLead || FLeadCharMode == lcmMap) &&
+  const bool verbs = FProgram.States.HasCuttingVerb() || !FProgram.MarkNames.empty();
+  if ((FPlan.LeadMode == lcmNone || FPlan.LeadMode == lcmHasLead || FPlan.LeadMode == lcmMap) &&
       !verbs)
     SetupPreMatchStrings();
 }
 
-void TREMatchEngine::SetupLeadStrings() {
-  const TREOptimizeDataCollection& data = *FOwner.FOptimizeData;
-  data.GetLeadCode(FOwner.FMaxBranch, FLeadStrings);
-  if (FLeadStrings.size() == 1) {
-    const TREOptimizeData& lead = *FLeadStrings.front();
+void TREOptimizer::SetupLeadStrings() {
+  const TREOptimizeDataCollection& data = FProgram.OptimizeData;
+  data.GetLeadCode(FProgram.MaxBranch, FPlan.LeadStrings);
+  if (FPlan.LeadStrings.size() == 1) {
+    const TREOptimizeData& lead = *FPlan.LeadStrings.front();
     if (const TRELiteralCode* literal = AsLiteral(lead.Code);
         literal != nullptr && lead.Offset >= 0) {
-      SetSearchText(FLeadSearch, *literal);
-      FLeadBackOff = lead.Offset;
-      const bool whole = FEntry->Next == nullptr && FEntry->Kind == nkChar &&
-                         FEntry->TransitFirst != nullptr && FEntry->TransitFirst->Kind == nkEnd;
-      FLeadCharMode = whole ? lcmSimple : lcmFirstLiteral;
+      SetSearchText(FPlan.LeadSearch, *literal);
+      FPlan.LeadBackOff = lead.Offset;
+      const TRENFAState* entry = FProgram.Entry();
+      const bool whole = entry->Next == nullptr && entry->Kind == nkChar &&
+                         entry->TransitFirst != nullptr && entry->TransitFirst->Kind == nkEnd;
+      FPlan.LeadMode = whole ? lcmSimple : lcmFirstLiteral;
       return;
     }
     if (const auto* head = dynamic_cast<const TRELineHeadCode*>(lead.Code)) {
-      FLeadCharMode = head->IsMultiLine() ? lcmLineTop : lcmTextTop;
+      FPlan.LeadMode = head->IsMultiLine() ? lcmLineTop : lcmTextTop;
       return;
     }
     if (dynamic_cast<const TRETextHeadCode*>(lead.Code) != nullptr) {
-      FLeadCharMode = lcmTextTop;
+      FPlan.LeadMode = lcmTextTop;
       return;
     }
-  } else if (FLeadStrings.size() >= 2) {
+  } else if (FPlan.LeadStrings.size() >= 2) {
     bool lineHead = false;
     bool allHeads = true;
-    for (const TREOptimizeData* lead : FLeadStrings) {
+    for (const TREOptimizeData* lead : FPlan.LeadStrings) {
       if (dynamic_cast<const TRELineHeadCode*>(lead->Code) != nullptr) {
         lineHead = true;
       } else if (dynamic_cast<const TRETextHeadCode*>(lead->Code) == nullptr) {
@@ -93,27 +84,27 @@ void TREMatchEngine::SetupLeadStrings() {
       }
     }
     if (allHeads) {
-      FLeadCharMode = lineHead ? lcmLineTop : lcmTextTop;
+      FPlan.LeadMode = lineHead ? lcmLineTop : lcmTextTop;
       return;
     }
   } else if (data.LeadsWithAnyRun()) {
     // A match through a leading "." run can begin one character earlier
     // just as well, unless that character is a line break: the leftmost
     // match begins where the search begins or after a line break.
-    FLeadCharMode = data.AnyRunTakesLineBreaks() ? lcmTextTop : lcmLineTop;
+    FPlan.LeadMode = data.AnyRunTakesLineBreaks() ? lcmTextTop : lcmLineTop;
     return;
   }
-  if (AddLeadChars(FLeadMap, FEntry, 0)) {
-    FLeadMap.Finish();
-    FLeadCharMode = lcmMap;
-    FLeadLiterals = FLeadStrings.size() >= 2 && AllLiterals(FLeadStrings);
+  if (AddLeadChars(FPlan.LeadMap, FProgram.Entry(), 0)) {
+    FPlan.LeadMap.Finish();
+    FPlan.LeadMode = lcmMap;
+    FPlan.LeadLiterals = FPlan.LeadStrings.size() >= 2 && AllLiterals(FPlan.LeadStrings);
     return;
   }
-  FLeadMap.Clear();
-  FLeadCharMode = FLeadStrings.size() >= 2 ? lcmHasLead : lcmNone;
+  FPlan.LeadMap.Clear();
+  FPlan.LeadMode = FPlan.LeadStrings.size() >= 2 ? lcmHasLead : lcmNone;
 }
 
-bool TREMatchEngine::AddFirstChars(TRELeadMap& map, const TRECode* item) {
+bool TREOptimizer::AddFirstChars(TRELeadMap& map, const TRECode* item) {
   if (const TRELiteralCode* literal = AsLiteral(item)) {
     const std::u16string& text = literal->Text();
     int units = 0;
@@ -137,7 +128,7 @@ bool TREMatchEngine::AddFirstChars(TRELeadMap& map, const TRECode* item) {
   return false;
 }
 
-bool TREMatchEngine::AddLeadChars(TRELeadMap& map, const TRENFAState* t, int depth) {
+bool TREOptimizer::AddLeadChars(TRELeadMap& map, const TRENFAState* t, int depth) {
   if (t == nullptr || depth > kLeadWalkDepth) return false;
   for (; t != nullptr; t = t->Next) {
     if (!AddLeadChar(map, t, depth)) return false;
@@ -145,7 +136,7 @@ bool TREMatchEngine::AddLeadChars(TRELeadMap& map, const TRENFAState* t, int dep
   return true;
 }
 
-bool TREMatchEngine::AddLeadChar(TRELeadMap& map, const TRENFAState* t, int depth) {
+bool TREOptimizer::AddLeadChar(TRELeadMap& map, const TRENFAState* t, int depth) {
   switch (t->Kind) {
     case nkNormal:
       // A zero-width item ("\b", "$") takes no text: what follows it
@@ -188,48 +179,48 @@ bool TREMatchEngine::AddLeadChar(TRELeadMap& map, const TRENFAState* t, int dept
   }
 }
 
-void TREMatchEngine::SetupPreMatchStrings() {
-  const TREOptimizeDataCollection& data = *FOwner.FOptimizeData;
-  FPreMatchMode = pmNone;
-  FPreMatchSearch.Clear();
+void TREOptimizer::SetupPreMatchStrings() {
+  const TREOptimizeDataCollection& data = FProgram.OptimizeData;
+  FPlan.PreMatchMode = pmNone;
+  FPlan.PreMatchSearch.Clear();
   const TREOptimizeData* tail = data.GetTailCode();
   if (tail != nullptr) {
     if (const TRELiteralCode* literal = AsLiteral(tail->Code)) {
-      SetSearchText(FPreMatchSearch.Add(), *literal);
+      SetSearchText(FPlan.PreMatchSearch.Add(), *literal);
       if (tail->Offset >= 0) {
-        FAnchorBackOff = tail->Offset;
-        FLeadCharMode = lcmAnchor;
+        FPlan.AnchorBackOff = tail->Offset;
+        FPlan.LeadMode = lcmAnchor;
         return;
       }
-      FPreMatchMode = pmTail;
+      FPlan.PreMatchMode = pmTail;
     }
   }
   TREOptimizeDataList anchors;
-  data.GetAnchorCode(FOwner.FMaxBranch, anchors);
+  data.GetAnchorCode(FProgram.MaxBranch, anchors);
   if (anchors.size() >= 2) {
-    FPreMatchSearch.Clear();
+    FPlan.PreMatchSearch.Clear();
     if (!AllLiterals(anchors)) {
-      FPreMatchMode = pmNone;
+      FPlan.PreMatchMode = pmNone;
       return;
     }
     for (const TREOptimizeData* anchor : anchors)
-      SetSearchText(FPreMatchSearch.Add(), *AsLiteral(anchor->Code));
-    FPreMatchMode = pmBranch;
+      SetSearchText(FPlan.PreMatchSearch.Add(), *AsLiteral(anchor->Code));
+    FPlan.PreMatchMode = pmBranch;
     return;
   }
   if (anchors.size() != 1) return;
   const TREOptimizeData& anchor = *anchors.front();
   const TRELiteralCode* literal = AsLiteral(anchor.Code);
   if (literal == nullptr) return;
-  if (FPreMatchMode == pmNone || (FPreMatchMode == pmTail && anchor.Offset >= 0)) {
-    FPreMatchSearch.Clear();
-    SetSearchText(FPreMatchSearch.Add(), *literal);
+  if (FPlan.PreMatchMode == pmNone || (FPlan.PreMatchMode == pmTail && anchor.Offset >= 0)) {
+    FPlan.PreMatchSearch.Clear();
+    SetSearchText(FPlan.PreMatchSearch.Add(), *literal);
     if (anchor.Offset >= 0) {
-      FPreMatchMode = pmNone;
-      FAnchorBackOff = anchor.Offset;
-      FLeadCharMode = lcmAnchor;
+      FPlan.PreMatchMode = pmNone;
+      FPlan.AnchorBackOff = anchor.Offset;
+      FPlan.LeadMode = lcmAnchor;
     } else {
-      FPreMatchMode = pmExitst;
+      FPlan.PreMatchMode = pmExitst;
     }
   }
 }
