@@ -11,12 +11,12 @@
 #include <unordered_map>
 #include <utility>
 
-#include "regex/REErrors.h"
 #include "regex/REBinCode.h"
 #include "regex/RECallout.h"
 #include "regex/RECharClass.h"
 #include "regex/RECharUtil.h"
 #include "regex/RECondition.h"
+#include "regex/REErrors.h"
 #include "regex/REReference.h"
 #include "regex/UnicodeProp.h"
 
@@ -33,7 +33,7 @@ void AppendChar(std::string& out, char32_t c, std::string_view special) {
     return;
   }
   const TUnicodeProperty general = GetUnicodeGeneralCategory(c);
-  const bool visible = c >= 0x80 && !(c >= 0xD800 && c <= 0xDFFF) &&
+  const bool visible = c >= 0x80 && !REIsSurrogate(c) &&
                        (general == upL || general == upN || general == upP || general == upS);
   if (visible) {
     std::u16string unit;
