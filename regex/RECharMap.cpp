@@ -4,7 +4,6 @@
 #include <bit>
 
 #include "regex/RECharUtil.h"
-#include "regex/UnicodeProp.h"
 
 void TRECharMap::Add(char32_t c, TRECompareOptions options, int) {
   InternalAdd(c);
@@ -20,17 +19,13 @@ void TRECharMap::Add(char32_t c, TRECompareOptions options, int) {
   seen[seenCount++] = c;
   while (count > 0) {
     const char32_t x = pending[--count];
-    char32_t forms[6];
-    int formCount = 0;
-    if (options & coIgnoreCase) {
-      forms[formCount++] = GetUnicodeUpperCase(x);
-      forms[formCount++] = GetUnicodeLowerCase(x);
-    }
+    // Under case folding every character the case mappings join to x.
+    std::u32string forms = (options & coIgnoreCase) ? RECaseForms(x) : std::u32string();
     if (options & coIgnoreWidth) {
-      forms[formCount++] = REFullWidthForm(x);
+      forms += REFullWidthForm(x);
       const char32_t half = REHalfWidthForm(x);
       if (REFullWidthForm(half) == x) {
-        forms[formCount++] = half;
+        forms += half;
       } else {
         // Only part of x (the base of a voiced kana, "\" for "￥"): a
         // member, but its own forms are not those of x.
@@ -38,11 +33,10 @@ void TRECharMap::Add(char32_t c, TRECompareOptions options, int) {
       }
     }
     if (options & coIgnoreKana) {
-      forms[formCount++] = REHiraganaForm(x);
-      forms[formCount++] = REKatakanaForm(x);
+      forms += REHiraganaForm(x);
+      forms += REKatakanaForm(x);
     }
-    for (int i = 0; i < formCount; ++i) {
-      const char32_t form = forms[i];
+    for (const char32_t form : forms) {
       if (std::find(seen, seen + seenCount, form) != seen + seenCount || seenCount == 16) continue;
       seen[seenCount++] = form;
       pending[count++] = form;
@@ -53,17 +47,19 @@ void TRECharMap::Add(char32_t c, TRECompareOptions options, int) {
 
 namespace {
 
-// Every code point that some folding maps to another code point, in
-// ascending order: the cased letters, and the ranges that width and kana
-// folding touch. Computed once per process.
+// Every code point that some folding joins to another code point, in
+// ascending order: the cased letters, and the characters that width and
+// kana folding touch (all below U+10000). Computed once per process.
 const std::vector<char32_t>& FoldableCodePoints() {
   static const std::vector<char32_t> foldable = [] {
-    std::vector<char32_t> result;
-    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-      if (GetUnicodeUpperCase(c) != c || GetUnicodeLowerCase(c) != c || REFullWidthForm(c) != c ||
-          REHalfWidthForm(c) != c || REHiraganaForm(c) != c || REKatakanaForm(c) != c)
+    std::vector<char32_t> result = RECasedCodePoints();
+    for (char32_t c = 0; c < 0x10000; ++c) {
+      if (REFullWidthForm(c) != c || REHalfWidthForm(c) != c || REHiraganaForm(c) != c ||
+          REKatakanaForm(c) != c)
         result.push_back(c);
     }
+    std::sort(result.begin(), result.end());
+    result.erase(std::unique(result.begin(), result.end()), result.end());
     return result;
   }();
   return foldable;

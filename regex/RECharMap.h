@@ -16,9 +16,10 @@
 class TRECharMap {
  public:
   // Adds c and, for each comparison option, the first code point of each
-  // converted form of c (upper and lower case; full-width and half-width;
-  // hiragana and katakana), and the forms of those in turn, so that every
-  // character that compares equal to c under the options is a member.
+  // converted form of c (every character of its case set; full-width and
+  // half-width; hiragana and katakana), and the forms of those in turn, so
+  // that every character that compares equal to c under the options is a
+  // member.
   // The tag is kept for callers that label members; the set ignores it.
   void Add(char32_t c, TRECompareOptions options, int tag = 0);
   // Adds every code point from..to as Add does. Only code points that

@@ -10,24 +10,43 @@
 
 namespace {
 
-struct TREUpperCaseTable {
-  std::array<char16_t, 0x10000> Upper{};
-  // (upper-case form, unit) for every unit that is not its own upper case,
-  // ordered by the upper-case form.
-  std::vector<std::pair<char16_t, char16_t>> Lowered;
-  TREUpperCaseTable() {
-    for (char32_t c = 0; c < 0x10000; ++c) {
-      const char32_t upper = REIsSurrogate(c) ? c : GetUnicodeUpperCase(c);
-      // A simple upper-case mapping stays within its plane.
-      Upper[c] = upper < 0x10000 ? static_cast<char16_t>(upper) : static_cast<char16_t>(c);
-      if (Upper[c] != c) Lowered.emplace_back(Upper[c], static_cast<char16_t>(c));
+// The fold of c under ignore case: the simple upper-case form of its simple
+// lower-case form. The simple case mappings join characters into small
+// sets ("K", "k" and KELVIN SIGN; "Σ", "σ" and "ς"), and every character of
+// one set folds to the same character, so comparing folds compares sets.
+char32_t CaseFoldOf(char32_t c) {
+  return GetUnicodeUpperCase(GetUnicodeLowerCase(c));
+}
+
+// Cased letters lie in the first two planes.
+constexpr char32_t kLastCased = 0x1FFFF;
+
+struct TRECaseTable {
+  std::array<char16_t, 0x10000> Fold{};
+  // (fold, code point) for every code point that shares its fold with
+  // another, the fold itself included, ordered.
+  std::vector<std::pair<char32_t, char32_t>> Sets;
+  TRECaseTable() {
+    for (char32_t c = 0; c <= kLastCased; ++c) {
+      const char32_t fold = REIsSurrogate(c) ? c : CaseFoldOf(c);
+      // A simple case mapping stays within its plane.
+      if (c < 0x10000) Fold[c] = static_cast<char16_t>(fold);
+      if (fold == c) continue;
+      Sets.emplace_back(fold, c);
+      Sets.emplace_back(fold, fold);
     }
-    std::sort(Lowered.begin(), Lowered.end());
+    std::sort(Sets.begin(), Sets.end());
+    Sets.erase(std::unique(Sets.begin(), Sets.end()), Sets.end());
+  }
+  // The entries of the set that folds to fold (none when fold is alone).
+  auto SetOf(char32_t fold) const {
+    return std::equal_range(Sets.begin(), Sets.end(), std::make_pair(fold, char32_t{0}),
+                            [](const auto& a, const auto& b) { return a.first < b.first; });
   }
 };
 
-const TREUpperCaseTable& UpperCaseTable() {
-  static const auto table = std::make_unique<TREUpperCaseTable>();
+const TRECaseTable& CaseTable() {
+  static const auto table = std::make_unique<TRECaseTable>();
   return *table;
 }
 
@@ -90,10 +109,6 @@ constexpr bool IsHalfKana(char32_t c) {
   return c >= 0xFF61 && c <= 0xFF9F;
 }
 
-char32_t FoldCase(char32_t c) {
-  return c < 0x10000 ? UpperCaseTable().Upper[c] : GetUnicodeUpperCase(c);
-}
-
 }  // namespace
 
 void REAppendCodePoint(std::u16string& text, char32_t c) {
@@ -106,8 +121,24 @@ void REAppendCodePoint(std::u16string& text, char32_t c) {
   }
 }
 
-const char16_t* REUpperCaseTable() {
-  return UpperCaseTable().Upper.data();
+char32_t RECaseFold(char32_t c) {
+  return c < 0x10000 ? CaseTable().Fold[c] : CaseFoldOf(c);
+}
+
+std::u32string RECaseForms(char32_t c) {
+  std::u32string forms(1, c);
+  const auto [first, last] = CaseTable().SetOf(RECaseFold(c));
+  for (auto it = first; it != last; ++it) {
+    if (it->second != c) forms.push_back(it->second);
+  }
+  return forms;
+}
+
+std::vector<char32_t> RECasedCodePoints() {
+  std::vector<char32_t> cased;
+  for (const auto& [fold, c] : CaseTable().Sets) cased.push_back(c);
+  std::sort(cased.begin(), cased.end());
+  return cased;
 }
 
 char32_t REFullWidthForm(char32_t c) {
@@ -143,7 +174,7 @@ char32_t REKatakanaForm(char32_t c) {
 char32_t REReadFolded(const char16_t* p, const char16_t* end, TRECompareOptions options,
                       int& units) {
   char32_t c = REReadCodePoint(p, end, units);
-  if (options & coIgnoreCase) c = FoldCase(c);
+  if (options & coIgnoreCase) c = RECaseFold(c);
   if (options & coIgnoreWidth) {
     if (c >= 0x20 && c <= 0x7E) {
       c = REFullWidthForm(c);
@@ -215,12 +246,12 @@ bool REMatchText(const char16_t* p, const char16_t* end, const std::u16string& t
     return true;
   }
   if (options == coIgnoreCase) {
-    const char16_t* upper = UpperCaseTable().Upper.data();
+    const char16_t* fold = CaseTable().Fold.data();
     for (std::size_t i = 0; i < n; ++i) {
       const char16_t u = p[i];
       if (REIsSurrogate(u) || REIsSurrogate(t[i]))
         return MatchFolded(p, end, text, options, length);
-      if (upper[u] != t[i]) return false;
+      if (fold[u] != t[i]) return false;
     }
     length = static_cast<int>(n);
     return true;
@@ -231,9 +262,9 @@ bool REMatchText(const char16_t* p, const char16_t* end, const std::u16string& t
 std::u16string RECaseVariants(char16_t folded) {
   if (REIsSurrogate(folded)) return {};
   std::u16string result(1, folded);
-  const auto& lowered = UpperCaseTable().Lowered;
-  auto it = std::lower_bound(lowered.begin(), lowered.end(), std::make_pair(folded, char16_t{0}));
-  for (; it != lowered.end() && it->first == folded; ++it) result.push_back(it->second);
+  for (const char32_t c : RECaseForms(folded)) {
+    if (c != folded) result.push_back(static_cast<char16_t>(c));
+  }
   return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "regex/RETypes.h"
 
@@ -76,9 +77,18 @@ inline char32_t REReadCodePoint(const char16_t* p, const char16_t* end, int& uni
 // Appends a code point as one or two code units.
 void REAppendCodePoint(std::u16string& text, char32_t c);
 
-// Simple upper-case form of every BMP code unit (surrogates map to
-// themselves), computed once per process.
-const char16_t* REUpperCaseTable();
+// The case fold of c: the one character that c and every character the
+// simple case mappings join to it (its upper-case and lower-case forms,
+// their forms in turn) compare as under ignore case. A set of such
+// characters may hold more than two: "K", "k" and KELVIN SIGN; "S", "s"
+// and LATIN SMALL LETTER LONG S; "Σ", "σ" and "ς".
+char32_t RECaseFold(char32_t c);
+
+// Every code point with the case fold of c, c first.
+std::u32string RECaseForms(char32_t c);
+
+// Every code point that shares its case fold with another, ascending.
+std::vector<char32_t> RECasedCodePoints();
 
 // The single-character conversions behind the foldings; each answers c
 // itself when c has no such form. A voiced kana has no one-character
@@ -89,8 +99,8 @@ char32_t REHalfWidthForm(char32_t c);
 char32_t REHiraganaForm(char32_t c);
 char32_t REKatakanaForm(char32_t c);
 
-// The folded code point at p under the comparison options: upper case with
-// coIgnoreCase; the full-width form of ASCII (except "\") and of
+// The folded code point at p under the comparison options: the case fold
+// with coIgnoreCase; the full-width form of ASCII (except "\") and of
 // half-width katakana with coIgnoreWidth, a half-width kana followed by a
 // voiced or semi-voiced mark read together as the one voiced kana; katakana
 // for hiragana with coIgnoreKana. units receives the code units read.

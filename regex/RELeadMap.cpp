@@ -5,9 +5,9 @@
 #include "regex/RECharUtil.h"
 #include "regex/REQuickSearch.h"
 
-void TRELeadMap::Add(char32_t c, TRECompareOptions options, bool positive) {
-  (positive ? FPositive : FNegative).Add(c, options);
-  (positive ? FUsedPositive : FUsedNegative) = true;
+void TRELeadMap::Add(char32_t c, TRECompareOptions options) {
+  FPositive.Add(c, options);
+  FUsedPositive = true;
 }
 
 void TRELeadMap::AddClass(const TRECharMap& members, bool positive) {
@@ -27,7 +27,6 @@ void TRELeadMap::AddTest(std::function<bool(char32_t)> test) {
 
 void TRELeadMap::Clear() {
   FPositive.Clear();
-  FNegative.Clear();
   FPositiveClasses.clear();
   FNegativeClasses.clear();
   FTests.clear();
@@ -48,15 +47,14 @@ bool TRELeadMap::InPositive(char32_t c) const {
                      [c](const TRECharMap* set) { return set->Contains(c); });
 }
 
-bool TRELeadMap::InNegative(char32_t c) const {
-  if (FNegative.Contains(c)) return true;
-  return std::any_of(FNegativeClasses.begin(), FNegativeClasses.end(),
+bool TRELeadMap::InEveryNegative(char32_t c) const {
+  return std::all_of(FNegativeClasses.begin(), FNegativeClasses.end(),
                      [c](const TRECharMap* set) { return set->Contains(c); });
 }
 
 bool TRELeadMap::Test(char32_t c) const {
   if (FUsedPositive && InPositive(c)) return true;
-  return FUsedNegative && !InNegative(c);
+  return FUsedNegative && !InEveryNegative(c);
 }
 
 // A surrogate: the pair's code point, or the unit alone for items that
@@ -66,27 +64,35 @@ bool TRELeadMap::IsExistsSlow(const char16_t* p, const char16_t* end) const {
   return Test(REReadCodePoint(p, end, units)) || Test(*p);
 }
 
-void TRELeadMap::Mark(const TRECharMap& set, bool value) {
+void TRELeadMap::Mark(const TRECharMap& set) {
   if (set.Count() == 0) return;
   const char32_t last = std::min<char32_t>(set.Greatest(), 0xFFFF);
   for (char32_t c = set.Least(); c <= last; ++c) {
-    if (!set.Contains(c)) continue;
-    std::uint64_t& word = FBits[c >> 6];
-    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
-    word = value ? (word | bit) : (word & ~bit);
+    if (set.Contains(c)) FBits[c >> 6] |= std::uint64_t{1} << (c & 63);
+  }
+}
+
+void TRELeadMap::ClearCommonNegatives() {
+  // A character all negated classes list lies within the range of each.
+  char32_t first = 0;
+  char32_t last = 0xFFFF;
+  for (const TRECharMap* set : FNegativeClasses) {
+    if (set->Count() == 0) return;
+    first = std::max(first, set->Least());
+    last = std::min(last, set->Greatest());
+  }
+  for (char32_t c = first; c <= last; ++c) {
+    if (InEveryNegative(c)) FBits[c >> 6] &= ~(std::uint64_t{1} << (c & 63));
   }
 }
 
 void TRELeadMap::Finish() {
-  // Negative only: everything but its members. Both: a member of the
-  // positive set, or not one of the negative set.
+  // With negated classes: everything but what all of them list; then the
+  // members of the positive set in any case.
   FBits.assign(0x10000 / 64, FUsedNegative ? ~std::uint64_t{0} : 0);
-  if (FUsedNegative) {
-    Mark(FNegative, false);
-    for (const TRECharMap* set : FNegativeClasses) Mark(*set, false);
-  }
-  Mark(FPositive, true);
-  for (const TRECharMap* set : FPositiveClasses) Mark(*set, true);
+  if (FUsedNegative) ClearCommonNegatives();
+  Mark(FPositive);
+  for (const TRECharMap* set : FPositiveClasses) Mark(*set);
   for (char16_t c : FAddedUnits) FBits[c >> 6] |= std::uint64_t{1} << (c & 63);
   for (const auto& test : FTests) {
     for (char32_t c = 0; c < 0x10000; ++c) {

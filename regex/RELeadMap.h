@@ -1,11 +1,12 @@
 #pragma once
 
 // The characters a match can begin with: a positive set (characters,
-// literal heads and bracket classes at the start of the pattern) and a
-// negative set (the members of negated bracket classes there, whose
-// complement can begin a match). Finish turns both into one bit per BMP
-// code unit, so a test during a search is one read; a surrogate pair is
-// decoded and asked of the sets.
+// literal heads and bracket classes at the start of the pattern) and the
+// negated bracket classes there. A negated class lets a match begin with
+// any character it does not list, so a character is refused only when it
+// is outside the positive set and every negated class lists it. Finish
+// turns all this into one bit per BMP code unit, so a test during a search
+// is one read; a surrogate pair is decoded and asked of the sets.
 
 #include <cstdint>
 #include <functional>
@@ -17,10 +18,11 @@
 class TRELeadMap {
  public:
   // Adds c, and the characters equal to it under options, to the positive
-  // or the negative set.
-  void Add(char32_t c, TRECompareOptions options, bool positive);
-  // Adds every member of a bracket class's set (which already holds the
-  // folded forms); the map must outlive this one.
+  // set.
+  void Add(char32_t c, TRECompareOptions options);
+  // Adds a bracket class by its set of members (which already holds the
+  // folded forms): to the positive set, or, for a negated class, as one
+  // more negated class. The map must outlive this one.
   void AddClass(const TRECharMap& members, bool positive);
   // Adds one BMP code unit that is no surrogate, as it stands, to the
   // positive set (cheaper than Add for units far apart).
@@ -45,13 +47,15 @@ class TRELeadMap {
  private:
   bool Test(char32_t c) const;
   bool InPositive(char32_t c) const;
-  bool InNegative(char32_t c) const;
+  // Does every negated class list c?
+  bool InEveryNegative(char32_t c) const;
   bool IsExistsSlow(const char16_t* p, const char16_t* end) const;
-  // Marks in the bitmap every BMP member of set, or clears them.
-  void Mark(const TRECharMap& set, bool value);
+  // Marks in the bitmap every BMP member of set.
+  void Mark(const TRECharMap& set);
+  // Clears in the bitmap every BMP character that all negated classes list.
+  void ClearCommonNegatives();
 
   TRECharMap FPositive;
-  TRECharMap FNegative;
   std::vector<const TRECharMap*> FPositiveClasses;
   std::vector<const TRECharMap*> FNegativeClasses;
   std::vector<std::function<bool(char32_t)>> FTests;

@@ -110,24 +110,28 @@ TRELexToken TRELex::LexQuestionGroup(TRELexToken token) {
   return token;
 }
 
-// "(?" then letters, each setting an option or, right after "-", clearing
-// it; ends at ")" (for the rest of the enclosing group) or ":" (for a group
-// of its own).
+// "(?" then letters, each setting an option, or clearing it when it
+// stands after a "-" ("(?i-sm)" sets i and clears s and m; a further "-",
+// as in "(?-s-m)", changes nothing); ends at ")" (for the rest of the
+// enclosing group) or ":" (for a group of its own). A "-" must be followed
+// by a letter.
 TRELexToken TRELex::LexOptions(TRELexToken token) {
   TREOptions options = FState.Options;
   bool clear = false;
+  bool bareMinus = false;
   for (;;) {
     if (AtEnd()) Error(sOptionNotCompleted, token.Start);
     const char16_t c = Peek();
     ++FState.P;
     if (c == ')' || c == ':') {
-      if (clear) Error(sNotRecognized, token.Start);
+      if (bareMinus) Error(sNotRecognized, token.Start);
       token.Kind = c == ')' ? tkOption : tkLParWithOption;
       token.NewOptions = options;
       return token;
     }
-    if (c == '-' && !clear) {
+    if (c == '-' && !bareMinus) {
       clear = true;
+      bareMinus = true;
       continue;
     }
     TREOption option = roNone;
@@ -157,7 +161,7 @@ TRELexToken TRELex::LexOptions(TRELexToken token) {
         Error(sNotRecognized, token.Start);
     }
     options.Set(option, !clear);
-    clear = false;
+    bareMinus = false;
   }
 }
 

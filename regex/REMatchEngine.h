@@ -58,7 +58,8 @@ class TREMatchEngine {
   // place where the rest of the pattern can begin, in one step.
   const TRENFAState* StepLazyRun(const TRENFAState* t, const char16_t*& p);
   // Atomic groups and look-around run their body on the same stack above a
-  // SubMatch entry; FFrames holds the stack index of each open one.
+  // SubMatch entry; the state's Frames holds the stack index of each open
+  // one.
   const TRENFAState* OpenSubMatch(const TRENFAState* t, const char16_t* start,
                                   const char16_t* trial, int count);
   const TRENFAState* StepAtomic(const TRENFAState* t, const char16_t*& p);

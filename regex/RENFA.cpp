@@ -102,7 +102,10 @@ void TRENFA::LinkDuplicateNames() {
   for (int g = 1; g < groups.Count(); ++g) {
     const TRENFAState* begin = FGroupBegins[g];
     if (begin == nullptr || groups[g].Name.empty()) continue;
+    // Past the other alternatives of a branch reset that open the same group.
     const TRENFAState* next = begin->Next;
+    while (next != nullptr && next->Kind == nkGroupBegin && next->GroupIndex == g)
+      next = next->Next;
     if (next == nullptr || next->Kind != nkGroupBegin || next->GroupIndex <= g) continue;
     if (groups[next->GroupIndex].Name == groups[g].Name) groups[g].Link = next->GroupIndex;
   }
@@ -251,7 +254,10 @@ TREMatchLenStateRec TRENFA::GenerateNode(const TRECode* node, int from, int to, 
       const int outer = FStates->AddState();
       TRENFAState* begin = Add(from, nkGroupBegin, inner, context);
       begin->GroupIndex = bin->GroupIndex;
-      if (FGroupBegins[bin->GroupIndex] == nullptr) FGroupBegins[bin->GroupIndex] = begin;
+      // Alternatives are generated from the last to the first, so of the
+      // groups of a branch reset that share a number, the one written first
+      // (the one a call of the number runs) comes last.
+      FGroupBegins[bin->GroupIndex] = begin;
       TContext innerContext = context;
       innerContext.GroupIndex = bin->GroupIndex;
       FStates->FGroupParents[bin->GroupIndex] = context.GroupIndex;

@@ -109,7 +109,7 @@ bool TREOptimizer::AddFirstChars(TRELeadMap& map, const TRECode* item) {
     const std::u16string& text = literal->Text();
     int units = 0;
     map.Add(REReadCodePoint(text.data(), text.data() + text.size(), units),
-            literal->CompareOptions(), true);
+            literal->CompareOptions());
     return true;
   }
   if (const auto* set = dynamic_cast<const TRECharClassCode*>(item)) {

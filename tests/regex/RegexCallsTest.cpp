@@ -71,6 +71,22 @@ TEST(RegexCalls, CallsAndRecursion) {
       // pattern as into any call.
       {"\\S(?R)?\\D", "", "xxxx ", "1:xxxx"},
       {"\\S(?R)?\\D", "", "xxxxx ", "1:xxxxx "},
+      // A number that a branch reset gives to several groups calls the one
+      // it was first given to, by number, relative number or name;
+      // back-references read whichever took part.
+      {"(?|(a)|(b))(?1)", "", "ab aa ba bb", "4:aa|7:ba"},
+      {"(?|(a)|(b))\\g<1>", "", "ab aa ba bb", "4:aa|7:ba"},
+      {"(?|(a)|(b))(?-1)", "", "ab aa ba bb", "4:aa|7:ba"},
+      {"(?|(?<n>a)|(?<n>b))(?&n)", "", "ab aa ba bb", "4:aa|7:ba"},
+      {"(?1)(?|(a)|(b))", "", "ba ab", "4:ab"},
+      {"(?|(?|(a)|(b))|(c))(?1)", "", "ca cb", "1:ca"},
+      {"(?|(a)(x)|(b)(y))(?2)", "", "byx byy axx", "1:byx|9:axx"},
+      {"(?|(a)|(b))(?+1)(c)", "", "acc bcc", "1:acc|5:bcc"},
+      {"(?|(a(?1)?c)|(b))", "", "aacc abc", "1:aacc|7:b"},
+      {"(?|(a)|(?i)(b))(?1)", "", "Ba bA", "1:Ba"},
+      {"(?|(a)|(b))\\1", "", "ab bb aa", "4:bb|7:aa"},
+      {"(?|(a)|(b))\\g{-1}", "", "ab bb aa", "4:bb|7:aa"},
+      {"(?|(?<n>a)|(?<n>b))\\k<n>", "", "ab bb", "4:bb"},
   };
   ExpectMatches(std::begin(cases), std::end(cases));
 }

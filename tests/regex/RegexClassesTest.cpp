@@ -1,13 +1,19 @@
-// Character classes, Unicode properties, POSIX classes and the width and
-// kana foldings: every match a search finds, for tables of patterns,
-// options and subjects, and the class errors with their positions.
+// Character classes, Unicode properties, POSIX classes and the case, width
+// and kana foldings: every match a search finds, for tables of patterns,
+// options and subjects, a sweep over every character with a case mapping,
+// and the class errors with their positions.
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "RegexTestSupport.h"
 #include "regex/RECharMap.h"
+#include "regex/RECharUtil.h"
 
 namespace gleanory::test {
 namespace {
@@ -112,6 +118,24 @@ TEST(RegexClasses, BracketClassMembersWithFolding) {
       {"[￥]", "5", "\\", "1:\\"},
       {"[\\\\]", "5", "＼", ""},
       {"[^ア]", "6", "あい", "2:い"},
+      // Under ignore case a class takes what its members as literals take:
+      // every character of their case sets.
+      {"[σ]", "0", "ςΣ", "1:ς|2:Σ"},
+      {"σ", "0", "ςΣ", "1:ς|2:Σ"},
+      {"[s]", "0", "ſS", "1:ſ|2:S"},
+      {"[a-z]+", "0", "ſ\u212A\u2126", "1:ſ\u212A"},
+      {"k", "0", "\u212AK", "1:\u212A|2:K"},
+      {"[k]", "0", "\u212AK", "1:\u212A|2:K"},
+      {"\u212A", "0", "kK", "1:k|2:K"},
+      {"ω", "0", "\u2126", "1:\u2126"},
+      {"\u212B", "0", "åÅ", "1:å|2:Å"},
+      {"[^k]", "0", "\u212Akx", "3:x"},
+      {"[^σ]+", "0", "ςΣσx", "4:x"},
+      {"ss", "0", "ſſ ß", "1:ſſ"},
+      {"ß", "0", "SS ẞ", "4:ẞ"},
+      {"(k)\\1", "0", "k\u212A", "1:k\u212A"},
+      {"ｋ", "05", "\u212A", "1:\u212A"},
+      {"[ｋ]", "05", "\u212A", "1:\u212A"},
   };
   ExpectMatches(std::begin(cases), std::end(cases));
 }
@@ -151,6 +175,104 @@ TEST(RegexClasses, IgnoreZenHanFindsEveryWritingOfAWord) {
   EXPECT_TRUE(regExp.Exec(U16("がいど")));
   regExp.SetIgnoreZenHan(false);
   EXPECT_FALSE(regExp.Exec(U16("ｶﾞｲﾄﾞ")));
+}
+
+// The characters that the simple case mappings join, as ICU gives them:
+// a small letter to its capital, a capital to its small letter, and so on
+// through the mappings of those. Under ignore case each character is
+// equal to exactly the characters of its own set.
+class TCaseSets {
+ public:
+  TCaseSets() {
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+      const std::int8_t type = u_charType(static_cast<UChar32>(c));
+      if (type == U_LOWERCASE_LETTER) Join(c, static_cast<char32_t>(u_toupper(c)));
+      if (type == U_UPPERCASE_LETTER) Join(c, static_cast<char32_t>(u_tolower(c)));
+    }
+    for (const auto& [c, parent] : FParent) FSets[Root(c)].push_back(c);
+  }
+  // Every set of two or more characters, each in ascending order.
+  std::vector<std::vector<char32_t>> All() const {
+    std::vector<std::vector<char32_t>> sets;
+    for (const auto& [root, members] : FSets) sets.push_back(members);
+    return sets;
+  }
+  // The set of c (c alone when no mapping touches it).
+  std::vector<char32_t> Of(char32_t c) const {
+    if (!FParent.contains(c)) return {c};
+    return FSets.at(Root(c));
+  }
+
+ private:
+  char32_t Root(char32_t c) const {
+    while (FParent.at(c) != c) c = FParent.at(c);
+    return c;
+  }
+  void Join(char32_t a, char32_t b) {
+    if (a == b) return;
+    FParent.try_emplace(a, a);
+    FParent.try_emplace(b, b);
+    FParent[Root(a)] = Root(b);
+  }
+  std::map<char32_t, char32_t> FParent;
+  std::map<char32_t, std::vector<char32_t>> FSets;
+};
+
+std::string CodePoints(const std::u16string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    int units = 0;
+    const char32_t c = REReadCodePoint(text.data() + i, text.data() + text.size(), units);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%sU+%04X", out.empty() ? "" : " ", static_cast<unsigned>(c));
+    out += hex;
+    i += units;
+  }
+  return out;
+}
+
+// Under ignore case a literal, a class of it, a one-character range of it
+// and its negated class must all answer by the case sets: for every
+// character of every set, against the characters of its own set and of
+// its neighbours' sets.
+TEST(RegexClasses, IgnoreCaseFollowsTheCaseSetsForEveryCasedCharacter) {
+  const TCaseSets sets;
+  std::vector<std::string> wrong;
+  int wrongCount = 0;
+  for (const std::vector<char32_t>& set : sets.All()) {
+    std::vector<char32_t> subjects = set;
+    for (const char32_t c : {set.front() - 1, set.back() + 1}) {
+      for (const char32_t n : sets.Of(c)) subjects.push_back(n);
+    }
+    for (const char32_t c : set) {
+      std::u16string one;
+      REAppendCodePoint(one, c);
+      struct Form {
+        std::u16string pattern;
+        int repeat;  // the subject is the character this many times
+        bool negated;
+      };
+      const Form forms[] = {
+          {u"(?i)" + one, 1, false},         {u"(?i)" + one + one + one, 3, false},
+          {u"(?i)[" + one + u"]", 1, false}, {u"(?i)[" + one + u"-" + one + u"]", 1, false},
+          {u"(?i)[^" + one + u"]", 1, true},
+      };
+      for (const Form& form : forms) {
+        TQuilRegExp regExp;
+        regExp.SetExpression(form.pattern);
+        for (const char32_t s : subjects) {
+          std::u16string subject;
+          for (int i = 0; i < form.repeat; ++i) REAppendCodePoint(subject, s);
+          const bool inSet = std::find(set.begin(), set.end(), s) != set.end();
+          if (regExp.Exec(subject) == (inSet != form.negated)) continue;
+          if (++wrongCount <= 20)
+            wrong.push_back(U8(form.pattern) + " (" + CodePoints(one) + ") on " +
+                            CodePoints(subject));
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrongCount, 0) << ::testing::PrintToString(wrong);
 }
 
 TEST(RegexClasses, ClassErrorsCarryKindAndPosition) {
@@ -202,8 +324,12 @@ TEST(RegexClasses, CharMapCountsListsAndFoldsMembers) {
 
   TRECharMap ranges;
   ranges.AddRange(U'A', U'Z', coIgnoreCase);
-  EXPECT_EQ(ranges.Count(), 52);
+  // The letters, and the other members of their case sets: İ ı ſ and the
+  // Kelvin sign.
+  EXPECT_EQ(ranges.Count(), 56);
   EXPECT_TRUE(ranges.Contains(U'q'));
+  EXPECT_TRUE(ranges.Contains(U'ſ'));
+  EXPECT_TRUE(ranges.Contains(U'\u212A'));
   ranges.AddRange(U'ァ', U'ヶ', coIgnoreKana);
   EXPECT_TRUE(ranges.Contains(U'ゖ'));
   EXPECT_FALSE(ranges.Contains(U'ヷ'));

@@ -143,7 +143,23 @@ TEST(RegexExtended, InlineOptionsHoldToTheEndOfTheEnclosingGroup) {
       {"(a(?i)b)c", "aBc aBC", "1:aBc"},
       {"(?i:a)b", "AB Ab", "4:Ab"},
       {"(?-i)a", "Aa", "2:a", "0"},
-      {"(?-im)^a", "A\na", "3:a", "0"},
+      // Every letter after "-" is cleared, in both forms; a further "-"
+      // changes nothing.
+      {"(?-im)^a", "A\na", "", "01"},
+      {"(?-im)^a", "b\na", "", "1"},
+      {"(?-is)a.", "a\n", "", "3"},
+      {"(?-ix)a b", "ab a b", "4:a b", "4"},
+      {"(?-iw)ab", "ａｂ", "", "5"},
+      {"(?-ik)あ", "ア", "", "6"},
+      {"(?-si)a", "A", "", "0"},
+      {"(?i-sm)a.", "A\n", "", "3"},
+      {"(?-s-m)^.", "\na", "", "13"},
+      {"(?-is:.)", "\n", ""},
+      {"(?-si:a)", "A", ""},
+      {"(?-mi:^a)", "b\nA", "", "01"},
+      {"(?-xw:a b)", "ａ ｂ a b", "5:a b", "45"},
+      {"(?-kn:(あ)\\1)", "アア ああ", "4:ああ", "26"},
+      {"(?-in)(a)\\1", "aa", "1:aa", "2"},
       {"(?s)a.b", "a\nb", "1:a\nb"},
       {"(?x)a b\\ c", "ab c", "1:ab c"},
       {"(?x)a#b", "a#b", "1:a#b"},
@@ -195,6 +211,12 @@ TEST(RegexExtended, BranchResetSharesNumbersAcrossAlternatives) {
   EXPECT_EQ(FirstMatchGroups("(?|(a)|(b)(c))(d)", "bcd"), "bcd|b|c|d");
   EXPECT_EQ(FirstMatchGroups("(?|(a)|(b)(c))(d)", "ad"), "ad|a|-|d");
   EXPECT_EQ(FirstMatchGroups("(?|(?<n>a)|(b))\\k<n>", "bb"), "bb|b");
+  // A name that a later group shares leads there when the branch reset
+  // group did not take part.
+  TQuilRegExp regExp;
+  regExp.SetExpression(u"(?|(?<n>a)|(?<n>b))|(?<n>c)");
+  ASSERT_TRUE(regExp.Exec(u"c"));
+  EXPECT_EQ(U8(regExp.Groups().GetNames(u"n").GetStrings()), "c");
 }
 
 TEST(RegexExtended, DeepLookAroundAndLongSubjectsNeedNoCallStack) {
@@ -215,6 +237,8 @@ TEST(RegexExtended, CompileErrorsCarryKindAndPosition) {
       {"(?i", TREErrorKind::OptionNotCompleted, 2},
       {"(?z)", TREErrorKind::NotRecognized, 2},
       {"(?i-)", TREErrorKind::NotRecognized, 4},
+      {"(?--i)", TREErrorKind::NotRecognized, 3},
+      {"(?-i-:a)", TREErrorKind::NotRecognized, 5},
       {"(?<1a>x)", TREErrorKind::InvalidCharInGroupName, 3},
       {"(?<a-b>x)", TREErrorKind::InvalidCharInGroupName, 4},
       {"(?<ab", TREErrorKind::NoEndOfGroup, 4},

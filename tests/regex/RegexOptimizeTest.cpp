@@ -96,6 +96,20 @@ TEST(RegexOptimize, SkippedStartsNeverChangeTheMatch) {
       // The last place a match may begin holds a surrogate pair.
       {"-*\xF0\x9F\x98\x80", "", "\xF0\x9F\x98\x80\xE3\x81\x82", "1:\xF0\x9F\x98\x80"},
       {"-?\xF0\x9F\x98\x80", "", "a\xF0\x9F\x98\x80", "2:\xF0\x9F\x98\x80"},
+      // Where several negated classes can begin a match, only a character
+      // that every one of them lists is skipped.
+      {"[^a]|[^b]", "", "a", "1:a"},
+      {"[^a]|[^b]", "", "xab", "1:x|2:a|3:b"},
+      {"[^0-9]+|[^a-z]+", "", "ab12", "1:ab|3:12"},
+      {"[^B]*[^a]", "", "ac", "1:ac"},
+      {"(?:[^a]|[^b])c", "", "acbc", "1:ac|3:bc"},
+      {"[^ab]|[^bc]|x", "", "abcb", "1:a|3:c"},
+      {"[^a]?[^b]", "", "ab", "1:a"},
+      {"[^a\\d]|[^b]", "", "a1b", "1:a|2:1|3:b"},
+      {"[^a]|[^b]", "0", "AB", "1:A|2:B"},
+      {"[^\xF0\x9F\x98\x80]|[^a]", "", "\xF0\x9F\x98\x80", "1:\xF0\x9F\x98\x80"},
+      // The same for the characters a lazy run stops at.
+      {"x.*?(?:[^a]|[^b])y", "", "xaby", "1:xaby"},
   };
   ExpectMatches(std::begin(cases), std::end(cases));
 }
@@ -293,6 +307,20 @@ TEST(RegexOptimize, StrategiesFindWhatEveryPositionFinds) {
       {"(.+?)(?:c|\\d)", "0"},
       {"a*(?:bc)?\\w", ""},
       {"[ab]*x?c", ""},
+      {"[^a]|[^b]", ""},
+      {"[^a]|[^b]", "0"},
+      {"[^0-9]+|[^a-z]+", ""},
+      {"[^B]*[^a]", ""},
+      {"[^a]?[^b]c", ""},
+      {"[^ab]|[^bc]|x", ""},
+      {"(?:[^a]|[^c])\\d|b", ""},
+      {"[^ab]*?[^bc]x", ""},
+      {"a.*?(?:[^a]|[^z])y", ""},
+      {"[^a\\s]|[^b\\d]", ""},
+      {"\\W|[^a]|[^c]", ""},
+      {"(?=[^a])[^b]|c", ""},
+      {"[^ｶ]|[^ガ]", "5"},
+      {"[^a-c]+[^x-z]", "0"},
   };
   const std::u16string alphabet = U16("aaabbbccxyz  \n\r1AB-ｶﾞガかカ\xF0\x9F\x98\x80");
   std::mt19937 random(12);

@@ -54,6 +54,7 @@ TEST(RegexReplace, ReplaceRows) {
       {"b", "abc", "\\t\\x{3042}\\$0", 0, 1, "a\tあbc"},
       {"あ+", "xああy", "<$&>", 0, 1, "x<ああ>y"},
       {"", "", "x", 0, 1, ""},
+      {"[^a]|[^b]", "xab", "<$0>", 0, 1, "<x><a><b>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " on " + c.subject + " by " + c.replacement);
