@@ -210,6 +210,19 @@ concat
       group 2
         char 'g'
 )~"},
+    {"(?<w>(?(R&w)a|b)(?(R1)c))", "", R"~(
+group 1
+  concat
+    if
+      in-call <w>
+      branches
+        char 'a'
+        char 'b'
+    if
+      in-call 1
+      branches
+        char 'c'
+)~"},
     // Calls: by number, relative back and ahead, by a name defined later,
     // and of the whole pattern.
     {"(a)(?1)(?-1)(?+1)(?&n)(?<n>b)(?R)", "", R"~(
@@ -259,6 +272,23 @@ concat
     ^ /m
     $ /m
     literal "de"
+)~"},
+    // Automatic callouts: one before each factor, describing the factor
+    // whole when quantified and a group by its opener.
+    {"ab+(c)", "7", R"~(
+concat
+  callout 255 at 1 next 1
+  char 'a'
+  concat
+    callout 255 at 2 next 2
+    plus {1,} greedy
+      char 'b'
+  concat
+    callout 255 at 4 next 1
+    group 1
+      concat
+        callout 255 at 5 next 1
+        char 'c'
 )~"},
     // Named groups only: "(a)" captures nothing.
     {"(a)(?<n>b)", "2", R"~(
