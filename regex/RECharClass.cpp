@@ -1,3 +1,9 @@
+// Character sets at work: membership of the shorthand, POSIX and property
+// classes, the bitmaps made once per process for their items, "\R" and
+// "\X", and bracket classes (building, dropping items another includes,
+// testing). Takes a position of the subject and gives the code units one
+// match takes, or repeats the test over a run in one step.
+
 #include "regex/RECharClass.h"
 
 #include <algorithm>

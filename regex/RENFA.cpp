@@ -1,3 +1,9 @@
+// The graph builder: takes the code tree of a program and gives its state
+// graph (one or more transitions per node, from an entry state to an exit
+// state), the least and greatest match length, the loop count and the
+// acceleration data gathered on the way. Groups, calls, conditionals and
+// DEFINE are here; verbs and callouts in RENFAVerb.cpp.
+
 #include "regex/RENFA.h"
 
 #include <algorithm>
