@@ -4,7 +4,6 @@
 // engine over UTF-16 text. Positions are 1-based code-unit indexes; lengths
 // are in code units.
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
