@@ -1,3 +1,8 @@
+// The matcher's backtracking stack and memo at work: cutting the stack
+// back keeps the entries that must still undo captures, loop states,
+// marks and calls; the memo keeps one bit per position and remembered
+// transition, in blocks of 64 positions made on first use.
+
 #include "regex/REBackTrack.h"
 
 #include <algorithm>

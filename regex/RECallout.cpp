@@ -1,3 +1,8 @@
+// The callout item at match time: takes the search state and the
+// position, fills the callout record (the 1-based position and attempt
+// start among it), asks the search's handler, and gives the length the
+// handler answers, refusing one that runs past the search end.
+
 #include "regex/RECallout.h"
 
 TRECalloutCode::TRECalloutCode(int number, int patternPosition, int nextItemLength)

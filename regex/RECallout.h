@@ -22,6 +22,8 @@ class TRECalloutCode final : public TRECode {
   bool DependsOnCaptures() const override { return true; }
 
   int Number() const { return FNumber; }
+  int PatternPosition() const { return FPatternPosition; }
+  int NextItemLength() const { return FNextItemLength; }
 
  private:
   int FNumber;

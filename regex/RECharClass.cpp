@@ -1,3 +1,9 @@
+// Character sets at work: membership of the shorthand, POSIX and property
+// classes, the bitmaps made once per process for their items, "\R" and
+// "\X", and bracket classes (building, dropping items another includes,
+// testing). Takes a position of the subject and gives the code units one
+// match takes, or repeats the test over a run in one step.
+
 #include "regex/RECharClass.h"
 
 #include <algorithm>
@@ -107,16 +113,28 @@ bool REIsPosixClassMember(char32_t c, TREPosixClassKind kind) {
   return false;
 }
 
+namespace {
+
+constexpr std::pair<std::u16string_view, TREPosixClassKind> kPosixNames[] = {
+    {u"alnum", pckAlnum},       {u"alpha", pckAlpha},        {u"ascii", pckAscii},
+    {u"blank", pckBlank},       {u"cntrl", pckCntrl},        {u"digit", pckDigit},
+    {u"graph", pckGraph},       {u"lower", pckLower},        {u"print", pckPrint},
+    {u"upper", pckUpper},       {u"punct", pckPunct},        {u"space", pckSpace},
+    {u"xdigit", pckXdigit},     {u"word", pckWord},          {u"any", pckAny},
+    {u"assigned", pckAssigned}, {u"spaceperl", pckSpacePerl}};
+
+}  // namespace
+
+std::u16string_view REPosixClassName(TREPosixClassKind kind) {
+  for (const auto& [word, named] : kPosixNames) {
+    if (named == kind) return word;
+  }
+  return u"";
+}
+
 TREPosixClassKind REFindPosixClass(std::u16string_view name, bool exact) {
-  static constexpr std::pair<std::u16string_view, TREPosixClassKind> kNames[] = {
-      {u"alnum", pckAlnum},       {u"alpha", pckAlpha},        {u"ascii", pckAscii},
-      {u"blank", pckBlank},       {u"cntrl", pckCntrl},        {u"digit", pckDigit},
-      {u"graph", pckGraph},       {u"lower", pckLower},        {u"print", pckPrint},
-      {u"upper", pckUpper},       {u"punct", pckPunct},        {u"space", pckSpace},
-      {u"xdigit", pckXdigit},     {u"word", pckWord},          {u"any", pckAny},
-      {u"assigned", pckAssigned}, {u"spaceperl", pckSpacePerl}};
   const auto lower = [](char16_t c) { return c >= 'A' && c <= 'Z' ? c + 0x20 : c; };
-  for (const auto& [word, kind] : kNames) {
+  for (const auto& [word, kind] : kPosixNames) {
     if (exact && kind == pckSpacePerl) continue;
     if (word.size() != name.size()) continue;
     bool same = true;

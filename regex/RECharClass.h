@@ -29,6 +29,8 @@ bool REIsPosixClassMember(char32_t c, TREPosixClassKind kind);
 // "[:name:]"; otherwise any letter case and "spaceperl" too. pckNone when
 // there is none.
 TREPosixClassKind REFindPosixClass(std::u16string_view name, bool exact);
+// The lower-case name of a POSIX class, as "[:name:]" writes it.
+std::u16string_view REPosixClassName(TREPosixClassKind kind);
 
 // One bit per code point below U+10000.
 using TREBmpBits = std::array<std::uint64_t, 0x10000 / 64>;
@@ -59,6 +61,10 @@ class TREClassItemCode : public TRECode {
   // Is c in the set, negation not applied?
   virtual bool IsMember(char32_t c) const = 0;
   bool IsNegative() const { return FNegative; }
+  TKind Kind() const { return FKind; }
+  // The legacy flag of "\w", "\d" and "\s", the POSIX class, or the
+  // property.
+  int Param() const { return FParam; }
 
  protected:
   // Takes the bitmap of this kind and parameter, made from IsMember on
@@ -179,6 +185,8 @@ class TRECharClassCode final : public TRECode {
   bool IsNegative() const { return FNegative; }
   // Are the members all in the map (no shorthand, POSIX or property items)?
   bool IsMapOnly() const { return FMapOnly; }
+  const std::vector<const TREClassItemCode*>& Items() const { return FItems; }
+  TRECompareOptions CompareOptions() const { return FCompareOptions; }
   // Does the class match c, negation applied?
   bool TestChar(char32_t c) const { return Test(c); }
 

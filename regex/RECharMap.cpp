@@ -1,3 +1,8 @@
+// TRECharMap at work: adding code points with every form that compares
+// equal under the comparison options, ranges folded only where they hold
+// foldable code points, and the low bitmap and high pages that a test
+// reads.
+
 #include "regex/RECharMap.h"
 
 #include <algorithm>

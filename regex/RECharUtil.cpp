@@ -1,3 +1,8 @@
+// The character helpers: the case table built once from the Unicode
+// tables, the width and kana conversions (with the voiced half-width kana
+// forms), folding of text under the comparison options, and the
+// comparison of folded text with the subject.
+
 #include "regex/RECharUtil.h"
 
 #include <algorithm>

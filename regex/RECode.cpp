@@ -1,3 +1,9 @@
+// The core items at match time: characters and literal runs (compared
+// code unit by code unit, or folded code point by code point), ".", the
+// line and text anchors and the word boundary. Takes the search state and
+// a position, gives whether the item matches there and what it takes;
+// repetitions of an item are taken in one step.
+
 #include "regex/RECode.h"
 
 #include "regex/RECharUtil.h"

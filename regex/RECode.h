@@ -123,6 +123,7 @@ class TRELineTailCode final : public TREZeroWidthCode {
  public:
   TRELineTailCode(TREOptions options);
   bool IsAt(const TRESearchState& s, const char16_t* p) const override;
+  bool IsMultiLine() const { return FMultiLine; }
 
  private:
   bool FMultiLine;
@@ -155,6 +156,8 @@ class TREBoundaryCode final : public TREZeroWidthCode {
  public:
   TREBoundaryCode(bool negative, TREOptions options);
   bool IsAt(const TRESearchState& s, const char16_t* p) const override;
+  bool IsNegative() const { return FNegative; }
+  bool IsLegacy() const { return FLegacy; }
 
  private:
   bool FNegative;

@@ -1,3 +1,7 @@
+// The conditions of "(?(...)" at match time: whether a group, by number
+// or by name, took part in the search state's captures, and whether the
+// innermost subroutine call under way is of a given group.
+
 #include "regex/RECondition.h"
 
 #include "regex/REGroupTable.h"

@@ -19,6 +19,7 @@ class TREIfThenReferenceCode final : public TREConditionCode {
   TREIfThenReferenceCode(int group) : TREConditionCode(), FGroup(group) {}
   bool IsAt(const TRESearchState& s, const char16_t* p) const override;
   bool DependsOnCaptures() const override { return true; }
+  int Group() const { return FGroup; }
 
  private:
   int FGroup;
@@ -30,6 +31,7 @@ class TREIfThenNamedReferenceCode final : public TREConditionCode {
   TREIfThenNamedReferenceCode(std::u16string name) : TREConditionCode(), FName(std::move(name)) {}
   bool IsAt(const TRESearchState& s, const char16_t* p) const override;
   bool DependsOnCaptures() const override { return true; }
+  const std::u16string& Name() const { return FName; }
 
  private:
   std::u16string FName;
@@ -41,6 +43,7 @@ class TREInSubReferenceCode final : public TREConditionCode {
  public:
   TREInSubReferenceCode(int group) : TREConditionCode(), FGroup(group) {}
   bool IsAt(const TRESearchState& s, const char16_t* p) const override;
+  int Group() const { return FGroup; }
 
  private:
   int FGroup;
@@ -51,6 +54,7 @@ class TREInSubNameReferenceCode final : public TREConditionCode {
  public:
   TREInSubNameReferenceCode(std::u16string name) : TREConditionCode(), FName(std::move(name)) {}
   bool IsAt(const TRESearchState& s, const char16_t* p) const override;
+  const std::u16string& Name() const { return FName; }
 
  private:
   std::u16string FName;

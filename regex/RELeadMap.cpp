@@ -1,3 +1,8 @@
+// TRELeadMap at work: gathering what a match can begin with (positive:
+// characters, class members, code units and tests; negative: the members
+// of negated classes), turning both into one bit per BMP code unit, and
+// scanning a subject for the next position that passes.
+
 #include "regex/RELeadMap.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// The lexer's core: takes the pattern and the options in force and gives
+// one token at a time: literal characters (folded under the options),
+// quantifiers and bounds, escapes, bracket classes with their ranges,
+// POSIX classes and properties. Group openers, calls and verbs are in
+// RELexGroup.cpp, RELexCall.cpp and RELexVerb.cpp.
+
 #include "regex/RELex.h"
 
 #include <algorithm>

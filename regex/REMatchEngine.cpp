@@ -1,3 +1,11 @@
+// The matcher's core: one attempt at a start position walks the state
+// graph transition by transition in a loop (Run), pushing choices on the
+// backtracking stack and taking them back (Backtrack) until the end state
+// is reached or nothing is left. Repetitions, general loops, lazy runs,
+// atomic groups and look-around are steps of that loop; the memo skips
+// restarts already tried. Takes a program and a search state, changes only
+// the search state.
+
 #include "regex/REMatchEngine.h"
 
 #include <algorithm>

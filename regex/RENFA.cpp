@@ -1,3 +1,9 @@
+// The graph builder: takes the code tree of a program and gives its state
+// graph (one or more transitions per node, from an entry state to an exit
+// state), the least and greatest match length, the loop count and the
+// acceleration data gathered on the way. Groups, calls, conditionals and
+// DEFINE are here; verbs and callouts in RENFAVerb.cpp.
+
 #include "regex/RENFA.h"
 
 #include <algorithm>
@@ -30,21 +36,6 @@ TREMatchLenStateRec Repeat(TREMatchLenStateRec body, int min, int max) {
   result.Max =
       (max == kREOpenBound || body.Max < 0) ? -1 : Saturate(static_cast<long long>(body.Max) * max);
   return result;
-}
-
-// The operands of a chain of one operator (a long sequence or alternation
-// is a deep chain of left operands), first operand first.
-std::vector<const TRECode*> Flatten(const TREBinCode* bin) {
-  std::vector<const TRECode*> items;
-  const TRECode* rest = bin;
-  while (const auto* link = dynamic_cast<const TREBinCode*>(rest)) {
-    if (link->Operator != bin->Operator) break;
-    items.push_back(link->Right);
-    rest = link->Left;
-  }
-  items.push_back(rest);
-  std::reverse(items.begin(), items.end());
-  return items;
 }
 
 TREMatchLenStateRec Either(TREMatchLenStateRec a, TREMatchLenStateRec b) {
@@ -132,12 +123,12 @@ TREMatchLenStateRec TRENFA::Measure(const TRECode* node) {
   switch (bin->Operator) {
     case opConcat: {
       TREMatchLenStateRec total;
-      for (const TRECode* item : Flatten(bin)) total = Then(total, Measure(item));
+      for (const TRECode* item : REOperands(bin)) total = Then(total, Measure(item));
       return total;
     }
     case opUnion: {
       TREMatchLenStateRec result{kLengthCap, 0};
-      for (const TRECode* branch : Flatten(bin)) result = Either(result, Measure(branch));
+      for (const TRECode* branch : REOperands(bin)) result = Either(result, Measure(branch));
       return result;
     }
     case opGroup: {
@@ -242,7 +233,7 @@ TREMatchLenStateRec TRENFA::GenerateNode(const TRECode* node, int from, int to, 
   if (bin == nullptr) return GenerateLeaf(node, from, to, context);
   switch (bin->Operator) {
     case opConcat: {
-      const std::vector<const TRECode*> items = Flatten(bin);
+      const std::vector<const TRECode*> items = REOperands(bin);
       TREMatchLenStateRec total;
       int state = from;
       for (std::size_t i = 0; i < items.size(); ++i) {
@@ -253,7 +244,7 @@ TREMatchLenStateRec TRENFA::GenerateNode(const TRECode* node, int from, int to, 
       return total;
     }
     case opUnion: {
-      std::vector<const TRECode*> branches = Flatten(bin);
+      std::vector<const TRECode*> branches = REOperands(bin);
       // Generating from the last alternative to the first leaves the first
       // at the head of the list.
       std::reverse(branches.begin(), branches.end());

@@ -1,3 +1,9 @@
+// The acceleration data gathered while the graph is built: the collector
+// follows the generation node by node and records the items a match must
+// begin with, end with or pass through, with their alternative and their
+// distance from the match start; the collection answers which of them can
+// serve the search strategies.
+
 #include "regex/REOptimizeData.h"
 
 #include <algorithm>

@@ -1,3 +1,10 @@
+// The parser's core: recursive descent over the lexer's tokens (RegExpr,
+// Term, Factor, Primary) giving the code tree: literal runs, classes,
+// anchors, quantifiers (simple repetitions of one item or general loops)
+// and the checks made once the whole pattern is read. Groups, calls,
+// conditionals and verbs are in REParserGroup.cpp, REParserCall.cpp and
+// REParserVerb.cpp.
+
 #include "regex/REParser.h"
 
 #include <memory>

@@ -1,3 +1,9 @@
+// Literal search at work: compiles a literal (folded under its options)
+// into Sunday's shift table and, where few subject code units can stand at
+// one of its places, the rarest such place to scan for; finds the first
+// or last occurrence in a range. A collection keeps one searcher per
+// literal of a pre-check.
+
 #include "regex/REQuickSearch.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// Back-references at match time: takes the search state and a position,
+// finds the capture the reference reads (for a name, following the links
+// between groups of that name), and compares its text at the position,
+// folded under the reference's options.
+
 #include "regex/REReference.h"
 
 #include <algorithm>

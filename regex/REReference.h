@@ -22,6 +22,7 @@ class TREReferenceCode : public TRECode {
   int Group() const { return FGroup; }
   void SetGroup(int group) { FGroup = group; }
   int PatternPos() const { return FPatternPos; }
+  TRECompareOptions CompareOptions() const { return FCompareOptions; }
 
  protected:
   // The group whose capture is compared.

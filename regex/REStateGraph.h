@@ -57,6 +57,7 @@ class TREStateList {
   // A new transition, put at the head of the state's list.
   TRENFAState* AddTransition(int from, TRENFAKind kind, int to);
   const TRENFAState* First(int state) const { return FFirst[state]; }
+  int StateCount() const { return static_cast<int>(FFirst.size()); }
   // Every transition, in the order they were added.
   std::deque<TRENFAState>& Transitions() { return FTransitions; }
   const std::deque<TRENFAState>& Transitions() const { return FTransitions; }

@@ -1,18 +1,17 @@
 #pragma once
 
-// Helpers for the pattern engine's tests: UTF-8 <-> UTF-16 and a compact
-// listing of every match a search finds.
+// Helpers for the pattern engine's tests: a compact listing of every match
+// a search finds (UTF-8 <-> UTF-16 and option sets come from
+// RegexStages.h).
 
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "RegexStages.h"
 #include "regex/QuilRegExpW.h"
 
 namespace gleanory::test {
-
-std::u16string U16(std::string_view utf8);
-std::string U8(const std::u16string& utf16);
 
 // Every match of Exec followed by ExecNext, as "index:text" joined by "|";
 // options lists option indexes as characters ("0" ignore case, "13"
