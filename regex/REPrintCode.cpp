@@ -63,8 +63,15 @@ std::string CompareFlags(TRECompareOptions options) {
   return flags.empty() ? flags : " /" + flags;
 }
 
-std::string Flag(bool set, char letter) {
-  return set ? std::string(" /") + letter : std::string();
+// The text with " /letter" after it when the option is set. Appended, not
+// prefixed: GCC 12 at -O3 warns falsely (-Wrestrict) on a one-character
+// literal put before a string.
+std::string Flagged(std::string text, bool set, char letter) {
+  if (set) {
+    text += " /";
+    text += letter;
+  }
+  return text;
 }
 
 // A shorthand, POSIX or property item as written in a class.
@@ -126,7 +133,7 @@ std::pair<std::type_index, TItemPrinter> Printer(
 
 std::string ClassItemPrint(const TREClassItemCode& item) {
   const bool legacy = item.Kind() <= TREClassItemCode::ikSpace && item.Param() != 0;
-  return ClassItemText(item) + Flag(legacy, 'L');
+  return Flagged(ClassItemText(item), legacy, 'L');
 }
 
 // The printer of each kind of item, by its exact class.
@@ -143,16 +150,16 @@ const std::unordered_map<std::type_index, TItemPrinter>& ItemPrinters() {
         return out + "\"" + CompareFlags(code.CompareOptions());
       }),
       Printer<TREAnyCharCode>(
-          [](const TREAnyCharCode& code) { return "any" + Flag(code.IsSingleLine(), 's'); }),
+          [](const TREAnyCharCode& code) { return Flagged("any", code.IsSingleLine(), 's'); }),
       Printer<TRELineHeadCode>(
-          [](const TRELineHeadCode& code) { return "^" + Flag(code.IsMultiLine(), 'm'); }),
+          [](const TRELineHeadCode& code) { return Flagged("^", code.IsMultiLine(), 'm'); }),
       Printer<TRELineTailCode>(
-          [](const TRELineTailCode& code) { return "$" + Flag(code.IsMultiLine(), 'm'); }),
+          [](const TRELineTailCode& code) { return Flagged("$", code.IsMultiLine(), 'm'); }),
       Printer<TRETextHeadCode>([](const TRETextHeadCode&) { return std::string("\\A"); }),
       Printer<TRETextTailCode>([](const TRETextTailCode&) { return std::string("\\Z"); }),
       Printer<TRETextEndCode>([](const TRETextEndCode&) { return std::string("\\z"); }),
       Printer<TREBoundaryCode>([](const TREBoundaryCode& code) {
-        return (code.IsNegative() ? "\\B" : "\\b") + Flag(code.IsLegacy(), 'L');
+        return Flagged(code.IsNegative() ? "\\B" : "\\b", code.IsLegacy(), 'L');
       }),
       Printer<TREGlobalPosCode>([](const TREGlobalPosCode&) { return std::string("\\G"); }),
       Printer<TREWordCharCode, TREClassItemCode>(ClassItemPrint),
@@ -277,15 +284,19 @@ std::string REPrintLoopKind(TRELoopKind kind) {
 
 std::string REPrintRepeat(int min, int max, TRELoopKind kind) {
   const std::string upper = max == kREOpenBound ? "" : std::to_string(max);
-  return "{" + std::to_string(min) + "," + upper + "} " + REPrintLoopKind(kind);
+  std::string out = "{";
+  out += std::to_string(min) + "," + upper + "} " + REPrintLoopKind(kind);
+  return out;
 }
 
 std::string REPrintVerb(int verb, int nameIndex, const std::vector<std::u16string>& markNames) {
   static constexpr const char* kWords[] = {"FAIL", "PRUNE",  "SKIP",  "MARK",
                                            "THEN", "COMMIT", "ACCEPT"};
   std::string out = "(*" + std::string(kWords[verb]);
-  if (nameIndex >= 0 && nameIndex < static_cast<int>(markNames.size()))
-    out += ":" + REToUtf8(markNames[nameIndex]);
+  if (nameIndex >= 0 && nameIndex < static_cast<int>(markNames.size())) {
+    out += ':';
+    out += REToUtf8(markNames[nameIndex]);
+  }
   return out + ")";
 }
 

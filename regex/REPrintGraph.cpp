@@ -55,7 +55,8 @@ std::string Action(const TRENFAState& t, const std::vector<std::u16string>& mark
       return "ahead-not";
     case nkBehindMatch:
     case nkBehindNoMatch: {
-      const std::string lengths = "{" + std::to_string(t.Min) + "," + std::to_string(t.Max) + "}";
+      std::string lengths = "{";
+      lengths += std::to_string(t.Min) + "," + std::to_string(t.Max) + "}";
       return (t.Kind == nkBehindMatch ? "behind " : "behind-not ") + lengths;
     }
     case nkIfMatch:
