@@ -170,7 +170,6 @@ void TRENFA::Build(const TRECode* root) {
   Add(FOwner.FExitState, nkEnd, -1, TContext{});
   FRoot = root;
   FGroupBegins.assign(FOwner.FGroups.Count(), nullptr);
-  FStates->FGroupParents.assign(FOwner.FGroups.Count(), 0);
   if (!FOwner.FOptimizeData) FOwner.FOptimizeData = std::make_unique<TREOptimizeDataCollection>();
   TREOptimizeCollector collector(*FOwner.FOptimizeData, FOwner.FMaxBranch);
   collector.Begin(FOwner.FEntryState, FOwner.FExitState);
@@ -354,7 +353,8 @@ TREMatchLenStateRec TRENFA::GenerateNode(const TRECode* node, int from, int to, 
       FGroupBegins[bin->GroupIndex] = begin;
       TContext innerContext = context;
       innerContext.GroupIndex = bin->GroupIndex;
-      FStates->FGroupParents[bin->GroupIndex] = context.GroupIndex;
+      innerContext.GroupScope = static_cast<int>(FStates->FGroupScopes.size());
+      FStates->FGroupScopes.push_back({bin->GroupIndex, context.GroupScope});
       const TREMatchLenStateRec result = Generate(bin->Left, inner, outer, innerContext);
       Add(outer, nkGroupEnd, to, context)->GroupIndex = bin->GroupIndex;
       return result;

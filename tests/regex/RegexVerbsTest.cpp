@@ -101,6 +101,14 @@ TEST(RegexVerbs, CapturesClosedByAccept) {
   ASSERT_TRUE(regExp.Exec(u"ab"));
   EXPECT_EQ(U8(regExp.Groups().GetItems(1).GetStrings()), "a");
   EXPECT_EQ(U8(regExp.Groups().GetItems(2).GetStrings()), "a");
+
+  // A number that a branch reset gives to groups in different places: the
+  // groups around the (*ACCEPT) are those of its own alternative.
+  regExp.SetExpression(u"(?|(a)(x)|((b(*ACCEPT))c))");
+  ASSERT_TRUE(regExp.Exec(u"b"));
+  EXPECT_EQ(U8(regExp.Groups().GetItems(1).GetStrings()), "b");
+  EXPECT_EQ(U8(regExp.Groups().GetItems(2).GetStrings()), "b");
+  EXPECT_TRUE(regExp.Groups().GetItems(1).GetSuccess());
 }
 
 TEST(RegexVerbs, Marks) {
