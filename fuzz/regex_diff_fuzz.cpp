@@ -88,7 +88,11 @@
 //     ours), and the retry ignores every "(*SKIP:name)" reached before too
 //     ("a(*MARK:m)(*SKIP:m)(*SKIP:n)b|." on "ac" is "1:a|2:c" there, "2:c"
 //     here). Patterns with "(*SKIP:" and "\A", "^", "\G" or a second
-//     "(*SKIP:" are skipped.
+//     "(*SKIP:" are skipped. Each retry also starts PCRE2's match limit
+//     afresh, so a "(*SKIP:name)" that no mark of the pattern pairs with,
+//     inside nested repetitions, can keep PCRE2 busy for hours
+//     ("(?:(?:\w+\w+|\n*ア+?){1,}(*SKIP:n)){0,2}[ぁ-ん]" on "kkkkkkkkkkſc"
+//     takes 40 s with a limit of 100000); such patterns are skipped too.
 //   - (*COMMIT), (*PRUNE), (*SKIP) and (*THEN) backtracked onto in a called
 //     group make that call fail in both. Where recursions nest, PCRE2 10.42
 //     goes on past such a verb in a recursion that has returned
@@ -627,14 +631,17 @@ bool Pcre2Matches(pcre2_code* code, const std::u16string& subject, bool hasGloba
 }
 
 // A "(*SKIP:name)" that may find no mark where PCRE2's retry of the attempt
-// differs: an anchored pattern, or a second "(*SKIP:name)".
+// differs: an anchored pattern, or a second "(*SKIP:name)"; or one that no
+// mark of the pattern pairs with, where PCRE2 retries again and again.
 bool HasSkipNameRetry(const std::u16string& pattern) {
   const std::size_t first = pattern.find(u"(*SKIP:");
-  return first != std::u16string::npos &&
-         (pattern.find(u"(*SKIP:", first + 1) != std::u16string::npos ||
-          pattern.find(u"\\A") != std::u16string::npos ||
-          pattern.find(u'^') != std::u16string::npos ||
-          pattern.find(u"\\G") != std::u16string::npos);
+  if (first == std::u16string::npos) return false;
+  const bool paired = pattern[first + 7] == u'm'
+                          ? pattern.find(u"(*MARK:m)") != std::u16string::npos
+                          : pattern.find(u"(*:n)") != std::u16string::npos;
+  return !paired || pattern.find(u"(*SKIP:", first + 1) != std::u16string::npos ||
+         pattern.find(u"\\A") != std::u16string::npos ||
+         pattern.find(u'^') != std::u16string::npos || pattern.find(u"\\G") != std::u16string::npos;
 }
 
 // A verb that cuts backtracking, or "(*ACCEPT)", in a pattern with a call

@@ -66,6 +66,9 @@ TEST(RegexVerbs, WhatTheSearchFinds) {
       // nothing without one; a (*MARK) reached after it is not looked at.
       {"aa(*MARK:m)b(*SKIP:m)x|.", "", "aabc", "3:b|4:c"},
       {"a(*SKIP:n)b|.", "", "ac", "1:a|2:c"},
+      // Unpaired inside nested repetitions: passed over at once, every time.
+      {"(?:(?:\\w+\\w+|\n*ア+?){1,}(*SKIP:n)){0,2}[ぁ-ん]", "", "kkkkkkkkkkſc", ""},
+      {"(?:(?:\\w+|\n*ア+?){1,}(*SKIP:n)){0,2}[ぁ-ん]", "", "kkkkkkkkkkſあ", "1:kkkkkkkkkkſあ"},
       {"a(*SKIP:m)(*MARK:m)x|.", "", "ab", "1:a|2:b"},
       {"a(*sKiP)b|c", "", "abc", "1:ab|3:c"},
       // A (*MARK) in a finished look-around or atomic group is not looked
