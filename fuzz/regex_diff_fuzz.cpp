@@ -15,7 +15,10 @@
 //
 // Input layout:
 //   byte 0     options: bit 0 ignore case, 1 multi-line, 2 single line,
-//              3 extended
+//              3 extended; bit 4 the wider syntax: letters with three case
+//              partners, more negated classes, option groups and changes,
+//              branch resets (inputs without it read as they always have,
+//              so that the corpus keeps its cases)
 //   then       generator choices for the pattern; the bytes left over after
 //              the pattern pick the subject's characters
 //
@@ -90,7 +93,7 @@
 //     here). Patterns with "(*SKIP:" and "\A", "^", "\G" or a second
 //     "(*SKIP:" are skipped. Each retry also starts PCRE2's match limit
 //     afresh, so a "(*SKIP:name)" that no mark of the pattern pairs with,
-//     inside nested repetitions, can keep PCRE2 busy for hours
+//     inside repeated groups, can keep PCRE2 busy for hours
 //     ("(?:(?:\w+\w+|\n*ア+?){1,}(*SKIP:n)){0,2}[ぁ-ん]" on "kkkkkkkkkkſc"
 //     takes 40 s with a limit of 100000); such patterns are skipped too.
 //   - (*COMMIT), (*PRUNE), (*SKIP) and (*THEN) backtracked onto in a called
@@ -110,6 +113,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,6 +151,7 @@ class TChoices {
 
 // The pattern as each engine reads it.
 struct TDiffPattern {
+  bool Wide = false;  // the wider syntax (input byte 0, bit 4)
   std::u16string Ours;
   std::u16string Pcre2;
   int Atoms = 0;
@@ -176,12 +181,21 @@ struct TDiffPattern {
 };
 
 // Characters of literals and subjects: both cases, digits, white space,
-// kana of both widths, a letter with a case pair outside ASCII, letters
-// whose case set holds three ("s" "S" "ſ", "σ" "Σ" "ς", "k" "K" KELVIN
-// SIGN), and one outside the BMP (the last).
-constexpr std::u16string_view kAlphabet[] = {
+// kana of both widths, a letter with a case pair outside ASCII and one
+// outside the BMP (the last).
+constexpr std::u16string_view kAlphabet[] = {u"a",  u"b",  u"c", u"A",  u"B",         u"1",  u"2",
+                                             u"_",  u" ",  u"-", u"\n", u"あ",        u"ア", u"ｱ",
+                                             u"ー", u"漢", u"é", u"É",  u"\U0001F600"};
+// The wider syntax's: also letters whose case set holds three ("s" "S"
+// "ſ", "σ" "Σ" "ς", "k" "K" KELVIN SIGN).
+constexpr std::u16string_view kWideAlphabet[] = {
     u"a", u"b",  u"c",  u"A", u"B", u"1", u"2", u"_",      u" ", u"-", u"\n", u"あ", u"ア",
     u"ｱ", u"ー", u"漢", u"é", u"É", u"s", u"ſ", u"\u212A", u"k", u"σ", u"ς",  u"Σ",  u"\U0001F600"};
+
+std::span<const std::u16string_view> Alphabet(bool wide) {
+  if (wide) return kWideAlphabet;
+  return kAlphabet;
+}
 
 // Class atoms as (ours, PCRE2).
 struct TClassAtom {
@@ -192,11 +206,6 @@ constexpr TClassAtom kClasses[] = {
     {u".", u"."},
     {u"[abc]", u"[abc]"},
     {u"[^ab]", u"[^ab]"},
-    {u"[^bc]", u"[^bc]"},
-    {u"[^A-Z]", u"[^A-Z]"},
-    {u"[^\\d]", u"[^\\d]"},
-    {u"[sσK]", u"[sσK]"},
-    {u"[^kς]", u"[^kς]"},
     {u"[a-c]", u"[a-c]"},
     {u"[A-Z]", u"[A-Z]"},
     {u"[\\d_]", u"[\\d_]"},
@@ -216,7 +225,14 @@ constexpr TClassAtom kClasses[] = {
     {u"\\p{Katakana}", u"\\p{sc:Katakana}"},
     {u"[[:alpha:]]", u"[[:alpha:]]"},
     {u"[[:^space:]]", u"[[:^space:]]"},
+    // The wider syntax's only.
+    {u"[^bc]", u"[^bc]"},
+    {u"[^A-Z]", u"[^A-Z]"},
+    {u"[^\\d]", u"[^\\d]"},
+    {u"[sσK]", u"[sσK]"},
+    {u"[^kς]", u"[^kς]"},
 };
+constexpr std::size_t kNarrowClasses = std::size(kClasses) - 5;
 
 constexpr std::u16string_view kAnchors[] = {u"^", u"$", u"\\A", u"\\z", u"\\b", u"\\B", u"\\G"};
 
@@ -241,14 +257,15 @@ std::u16string NumberText(std::size_t number) {
 
 // A class atom: it takes one character whatever the options.
 void AddClass(TChoices& in, TDiffPattern& out) {
-  const TClassAtom& c = kClasses[in.Next(std::size(kClasses))];
+  const TClassAtom& c = kClasses[in.Next(out.Wide ? std::size(kClasses) : kNarrowClasses)];
   out.Add(c.Ours, c.Pcre2);
   out.HasAnyChar = out.HasAnyChar || c.Ours == u".";
 }
 
 void AddClassOrLiteral(TChoices& in, TDiffPattern& out) {
   if (in.Next(2) == 0) {
-    out.Add(kAlphabet[in.Next(std::size(kAlphabet))]);
+    const auto alphabet = Alphabet(out.Wide);
+    out.Add(alphabet[in.Next(alphabet.size())]);
     return;
   }
   AddClass(in, out);
@@ -320,14 +337,16 @@ TPiece AddBranchReset(TChoices& in, TDiffPattern& out, int depth) {
 // Capturing groups are all named "g" and their number, so that "\k<gN>"
 // is group N in both engines.
 TPiece AddGroup(TChoices& in, TDiffPattern& out, int depth) {
+  // The wider syntax's from the branch reset on.
   static constexpr std::u16string_view kOpeners[] = {
       u"(",     u"(?:",    u"(?>",    u"(?=",    u"(?!",     u"(?|",     u"(?i:",
       u"(?-i:", u"(?-is:", u"(?s-i:", u"(?-mi:", u"(?i-sm:", u"(?ms-i:",
   };
   constexpr std::size_t kBranchReset = 5;
-  const std::size_t kind = in.Next(std::size(kOpeners) + 1);
+  const std::size_t openers = out.Wide ? std::size(kOpeners) : kBranchReset;
+  const std::size_t kind = in.Next(openers + 1);
   std::size_t group = 0;
-  if (kind == 0 || kind == std::size(kOpeners))
+  if (kind == 0 || kind == openers)
     group = OpenGroup(out, kind != 0);
   else
     out.Add(kOpeners[kind]);
@@ -512,7 +531,7 @@ TPiece AddSequence(TChoices& in, TDiffPattern& out, int depth) {
 // group (not in conditionals and branch resets, where ours takes the later
 // branches into the change's scope as well).
 TPiece AddAlternative(TChoices& in, TDiffPattern& out, int depth) {
-  if (in.Next(8) == 1) out.Add(kInlineOptions[in.Next(std::size(kInlineOptions))]);
+  if (out.Wide && in.Next(8) == 1) out.Add(kInlineOptions[in.Next(std::size(kInlineOptions))]);
   return AddSequence(in, out, depth);
 }
 
@@ -527,10 +546,11 @@ TPiece AddAlternation(TChoices& in, TDiffPattern& out, int depth) {
 
 // The subject; without the character outside the BMP (the alphabet's last)
 // when bmpOnly.
-std::u16string MakeSubject(const uint8_t* p, std::size_t n, bool bmpOnly) {
+std::u16string MakeSubject(const uint8_t* p, std::size_t n, bool bmpOnly, bool wide) {
   std::u16string subject;
-  const std::size_t letters = std::size(kAlphabet) - (bmpOnly ? 1 : 0);
-  for (std::size_t i = 0; i < n && i < kMaxSubject; ++i) subject += kAlphabet[p[i] % letters];
+  const auto alphabet = Alphabet(wide);
+  const std::size_t letters = alphabet.size() - (bmpOnly ? 1 : 0);
+  for (std::size_t i = 0; i < n && i < kMaxSubject; ++i) subject += alphabet[p[i] % letters];
   return subject;
 }
 
@@ -632,14 +652,21 @@ bool Pcre2Matches(pcre2_code* code, const std::u16string& subject, bool hasGloba
 
 // A "(*SKIP:name)" that may find no mark where PCRE2's retry of the attempt
 // differs: an anchored pattern, or a second "(*SKIP:name)"; or one that no
-// mark of the pattern pairs with, where PCRE2 retries again and again.
+// mark of the pattern pairs with, inside a repeated group, where PCRE2
+// retries again and again.
 bool HasSkipNameRetry(const std::u16string& pattern) {
   const std::size_t first = pattern.find(u"(*SKIP:");
   if (first == std::u16string::npos) return false;
   const bool paired = pattern[first + 7] == u'm'
                           ? pattern.find(u"(*MARK:m)") != std::u16string::npos
                           : pattern.find(u"(*:n)") != std::u16string::npos;
-  return !paired || pattern.find(u"(*SKIP:", first + 1) != std::u16string::npos ||
+  bool repeatedAfter = false;
+  for (std::size_t i = first; i + 1 < pattern.size(); ++i)
+    repeatedAfter =
+        repeatedAfter || (pattern[i] == u')' && std::u16string_view(u"*+?{").find(pattern[i + 1]) !=
+                                                    std::u16string_view::npos);
+  return (!paired && repeatedAfter) ||
+         pattern.find(u"(*SKIP:", first + 1) != std::u16string::npos ||
          pattern.find(u"\\A") != std::u16string::npos ||
          pattern.find(u'^') != std::u16string::npos || pattern.find(u"\\G") != std::u16string::npos;
 }
@@ -702,8 +729,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const unsigned options = data[0] & 0x0F;
   TChoices in(data + 1, size - 1);
   TDiffPattern pattern;
+  pattern.Wide = (data[0] & 0x10) != 0;
   AddAlternation(in, pattern, 0);
-  const std::u16string subject = MakeSubject(in.Rest(), in.Left(), pattern.HasAnyChar);
+  const std::u16string subject =
+      MakeSubject(in.Rest(), in.Left(), pattern.HasAnyChar, pattern.Wide);
   if (HasThenAndLookAround(pattern.Ours) || HasSkipNameRetry(pattern.Ours) ||
       HasVerbAndCall(pattern))
     return 0;
