@@ -1,12 +1,14 @@
 #include "app/DesktopApp.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 #include "app/InstanceLock.h"
 #include "app/QtTranslation.h"
+#include "app/SignalWatcher.h"
 #include "app/TFrmMain.h"
 #include "app/UserDialogs.h"
 #include "site/SiteConfig.h"
@@ -45,8 +47,22 @@ int RunDesktopApp(int argc, char** argv) {
   try {
     TFrmMain window(dialogs, SiteConfig::FromEnvironment());
     dialogs.SetParent(&window);
+    // The first stop signal ends the program as closing the window does; a
+    // second one ends it at once, keeping the records written so far.
+    SignalWatcher stopSignals;
+    QObject::connect(&stopSignals, &SignalWatcher::Received, &window,
+                     [&window](int signal, int count) {
+                       if (count > 1) {
+                         window.SalvageResults();
+                         std::_Exit(SignalExitStatus(signal));
+                       }
+                       window.StopForSignal();
+                     });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.StopForSessionEnd(); });
     window.show();
     QApplication::exec();
+    if (stopSignals.First() != 0) return SignalExitStatus(stopSignals.First());
   } catch (const std::exception& error) {
     dialogs.SetParent(nullptr);
     dialogs.Information(QString::fromUtf8(error.what()), "Gleanory");

@@ -82,6 +82,17 @@ class TFrmMain : public QWidget, public HarvestHost {
   void rdTimeClick(QObject* sender);
   void txtWordDblClick();
 
+  // A stop signal (SIGTERM, SIGHUP, Ctrl-C): a run stops as on Cancel and
+  // the program then ends, as when the window is closed during a run; an
+  // idle window closes.
+  void StopForSignal();
+  // The desktop session is ending: the settings are saved and a run stops
+  // as on Cancel, keeping what it has written.
+  void StopForSessionEnd();
+  // For a program that is about to end at once: keeps the records written
+  // so far in the result file of every worker (see TMyThread).
+  void SalvageResults();
+
   bool DatabaseFound() const { return databaseFound_; }
   int StopCode() const { return stopCode_; }
   const CategoryTree& Tree() const { return tree_; }
@@ -138,6 +149,8 @@ class TFrmMain : public QWidget, public HarvestHost {
   void StartWorker();
   void CancelStep(bool running);
   void ConcludeRun(int code);
+  // Empties the status text and the progress bar.
+  void ShowEmptyProgress();
   // Opens the result file; tells the user where it is when no program took it.
   void OpenResultFile();
   void ReleaseEndedWorker();

@@ -105,9 +105,17 @@ std::optional<SearchConditions> TFrmMain::PrepareRun() {
   if (chosen.isEmpty()) return std::nullopt;
   outputPath_ = WithCsvExtension(std::filesystem::path(chosen.toStdString())).string();
 
-  if (std::string why; !RemoveExistingOutput(outputPath_, why)) {
-    dialogs_.Information(kFileInUse, kErrorTitle);
-    return std::nullopt;
+  // The file is replaced only at the end of a run that writes a record or
+  // finds none, so nothing is deleted here.
+  switch (CheckOutputTarget(outputPath_)) {
+    case OutputTarget::kInUse:
+      dialogs_.Information(kFileInUse, kErrorTitle);
+      return std::nullopt;
+    case OutputTarget::kNotWritable:
+      dialogs_.Information(kFileNotWritable, kErrorTitle);
+      return std::nullopt;
+    case OutputTarget::kWritable:
+      break;
   }
 
   SearchConditions conditions;
@@ -180,8 +188,9 @@ void TFrmMain::CancelStep(bool running) {
     if (stopCode_ == kStopNone) {
       const int run = runNumber_;
       if (!dialogs_.Question(kCancelQuestion, kCancelTitle, false)) return;
-      // The run may have ended while the question was open.
-      if (run != runNumber_ || !btnCancel->isEnabled()) return;
+      // The run may have ended, or been stopped otherwise, while the
+      // question was open.
+      if (run != runNumber_ || !btnCancel->isEnabled() || stopCode_ != kStopNone) return;
       stopCode_ = kStopCancelled;
       if (run_.Worker) run_.Worker->Terminate();
     } else if (stopCode_ == kStopClosing) {
@@ -207,6 +216,7 @@ void TFrmMain::CancelStep(bool running) {
     // The run stopped on an error: its text stands in for the outcome, so
     // neither "nothing found" nor the offer to open a file that the run did
     // not finish follows it.
+    ShowEmptyProgress();
     dialogs_.Information(QString::fromStdString(lastRunError_), kErrorTitle);
     if (stopCode_ == kStopNothingFound || stopCode_ == kStopNone) stopCode_ = kStopCancelled;
   }
@@ -221,6 +231,7 @@ void TFrmMain::ConcludeRun(int code) {
   }
   switch (code) {
     case kStopNone:
+      lblStatus->setText(kCompleted);
       CallAttention();
       if (dialogs_.Question(kCompletedQuestion, kCompletedTitle, true)) {
         std::error_code error;
@@ -231,9 +242,11 @@ void TFrmMain::ConcludeRun(int code) {
       }
       break;
     case kStopNothingFound:
+      lblStatus->setText(kNothingFound);
       dialogs_.Information(kNothingFound, kNothingFoundTitle);
       break;
     case kStopSiteUnreachable:
+      ShowEmptyProgress();
       dialogs_.Information(kSiteUnreachable, kErrorTitle);
       break;
     case kStopClosing:
@@ -246,9 +259,37 @@ void TFrmMain::ConcludeRun(int code) {
       break;
   }
   if (run_.TaskbarReady) taskbar_.SetProgressState(TaskbarProgressState::None);
+  ShowEmptyProgress();
+  UnlockWindow();
+}
+
+void TFrmMain::ShowEmptyProgress() {
   ClearStatus();
   prgBar->setValue(prgBar->minimum());
-  UnlockWindow();
+}
+
+void TFrmMain::StopForSignal() {
+  if (!btnCancel->isEnabled()) {
+    close();
+    return;
+  }
+  // A stop already on its way to closing the window goes on as it is.
+  if (stopCode_ == kStopClosing || stopCode_ == kStopClosingIdle) return;
+  stopCode_ = kStopClosing;
+  CancelStep(true);
+}
+
+void TFrmMain::StopForSessionEnd() {
+  SaveSettingsIgnoringErrors();
+  if (!btnCancel->isEnabled() || stopCode_ != kStopNone) return;
+  // As Cancel answered Yes: the worker stops after the piece in hand.
+  stopCode_ = kStopCancelled;
+  if (run_.Worker) run_.Worker->Terminate();
+}
+
+void TFrmMain::SalvageResults() {
+  for (TMyThread* worker : {run_.Worker.get(), forgottenWorker_.get(), endedWorker_.get()})
+    if (worker != nullptr) worker->SalvageResultFile();
 }
 
 void TFrmMain::OpenResultFile() {

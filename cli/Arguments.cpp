@@ -26,8 +26,8 @@ const char kUsage[] =
     "\n"
     "harvest     searches the site for the keyword (its words all required, or any\n"
     "            of them with --any) once per chosen category and writes one line per\n"
-    "            question to FILE (\".csv\" is appended unless FILE ends in it; an\n"
-    "            existing file of that name is replaced). --sort picks the site's sort\n"
+    "            question to FILE (\".csv\" is appended unless FILE ends in it).\n"
+    "            --sort picks the site's sort\n"
     "            order (0 relevance, 1/2 newest/oldest question, 3/4 newest/oldest\n"
     "            update, 5/6 most/fewest answers, 7/8 most/fewest views, 9/10 most/\n"
     "            fewest thanks). Without --top every category is searched at once;\n"
@@ -36,8 +36,11 @@ const char kUsage[] =
     "            takes every one). --encoding utf-8 writes FILE in UTF-8 with a\n"
     "            byte-order mark, keeping characters that code page 932 lacks\n"
     "            (emoji, ...), which cp932, the default, writes as look-alikes or \"?\".\n"
-    "            Ctrl-C stops the run and keeps the lines written so\n"
-    "            far; a second Ctrl-C ends at once.\n"
+    "            An existing FILE is replaced only when the run writes a record\n"
+    "            or ends with none found; FILE.XXXXXX.part holds the lines while\n"
+    "            the run writes them. Ctrl-C, SIGTERM or SIGHUP stops the run and\n"
+    "            keeps the records written so far; a second one ends at once,\n"
+    "            keeping them too. A FILE that may not be written is refused.\n"
     "categories  lists the top-level categories with their numbers for --top, or with\n"
     "            --top N the tree under one of them with the positions for --nodes.\n"
     "init-db     creates the category database db/qvd_data.db (--force replaces an\n"
@@ -51,8 +54,11 @@ const char kUsage[] =
     "  0    records written\n"
     "  1    nothing found (the file holds the header line only)\n"
     "  2    the site could not be reached (import-categories: or its directory read)\n"
-    "  3    usage, configuration or database error\n"
-    "  130  interrupted (Ctrl-C)\n"
+    "  3    usage, configuration or database error, or a FILE that may not be\n"
+    "       written\n"
+    "  130  stopped by Ctrl-C (SIGINT)\n"
+    "  143  stopped by SIGTERM (kill, the end of the session)\n"
+    "  129  stopped by SIGHUP (the terminal closed)\n"
     "\n"
     "Environment:\n"
     "  GLEANORY_HOME           folder that holds db/ (default: the program's folder)\n"
@@ -96,13 +102,25 @@ class OptionList {
   std::map<std::string, std::string> values_;
 };
 
+bool ReadWholeNumber(const std::string& text, int& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
 int ParseNumber(const std::string& option, const std::string& text, int low, int high) {
   int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
-      value > high)
+  if (!ReadWholeNumber(text, value) || value < low || value > high)
     throw UsageError(option + " must be a whole number from " + std::to_string(low) + " to " +
                      std::to_string(high) + ", not \"" + text + "\"");
+  return value;
+}
+
+// --top: its range depends on the database, and the command checks it.
+int ParseTopLevelNumber(const std::string& text) {
+  int value = 0;
+  if (!ReadWholeNumber(text, value))
+    throw UsageError("--top must be a whole number (see gleanory categories), not \"" + text +
+                     "\"");
   return value;
 }
 
@@ -166,7 +184,7 @@ HarvestCommand ParseHarvest(const std::vector<std::string>& arguments) {
       throw UsageError("--encoding must be cp932 or utf-8, not \"" + encoding + "\"");
     command.utf8 = encoding == "utf-8";
   }
-  if (options.Has("--top")) command.top = ParseNumber("--top", options.Value("--top"), 0, 9999);
+  if (options.Has("--top")) command.top = ParseTopLevelNumber(options.Value("--top"));
   if (options.Has("--nodes")) {
     if (!command.top || *command.top == 0)
       throw UsageError("--nodes needs --top N with a top-level category (see gleanory categories)");
@@ -178,7 +196,7 @@ HarvestCommand ParseHarvest(const std::vector<std::string>& arguments) {
 CategoriesCommand ParseCategories(const std::vector<std::string>& arguments) {
   const OptionList options(arguments, 1, {{"--top", true}});
   CategoriesCommand command;
-  if (options.Has("--top")) command.top = ParseNumber("--top", options.Value("--top"), 1, 9999);
+  if (options.Has("--top")) command.top = ParseTopLevelNumber(options.Value("--top"));
   return command;
 }
 

@@ -25,6 +25,13 @@ void ListTree(const CategoryTree& tree) {
 
 }  // namespace
 
+void CheckTopLevelNumber(int top, int low, std::size_t count) {
+  if (top >= low && static_cast<std::size_t>(top) <= count) return;
+  throw UsageError("--top must be a whole number from " + std::to_string(low) + " to " +
+                   std::to_string(count) + " (see gleanory categories), not " +
+                   std::to_string(top));
+}
+
 int RunCategoriesCommand(const CategoriesCommand& command) {
   const SiteConfig site = SiteConfig::FromEnvironment();
   CategoryDatabase database(CategoryDatabasePath(site.home));
@@ -33,9 +40,7 @@ int RunCategoriesCommand(const CategoriesCommand& command) {
     ListTopLevel(names);
     return 0;
   }
-  if (static_cast<std::size_t>(*command.top) > names.size())
-    throw UsageError("--top must be 1 to " + std::to_string(names.size()) + ", not " +
-                     std::to_string(*command.top));
+  CheckTopLevelNumber(*command.top, 1, names.size());
   CategoryTree tree;
   tree.FillCategoryTree(database, *command.top);
   std::printf("%d  %s\n", *command.top, names[*command.top - 1].c_str());

@@ -60,6 +60,13 @@ void ConsoleHost::EndOfRun() {
   ended_ = true;
 }
 
+void ConsoleHost::Announce(const std::string& text) {
+  if (live_) std::fputs("\r\x1b[K", out_);
+  std::fprintf(out_, "%s\n", text.c_str());
+  if (live_ && !shown_.empty()) std::fprintf(out_, "%s", shown_.c_str());
+  std::fflush(out_);
+}
+
 void ConsoleHost::Show() {
   // Once the bar has been prepared for the run, the line names the
   // category in hand and the number of categories.

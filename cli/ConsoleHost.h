@@ -29,6 +29,9 @@ class ConsoleHost : public HarvestHost {
   void SetTaskbarProgressValue(int, int) override {}  // a console has no taskbar button
   void EndOfRun() override;
 
+  // Main thread: writes a line of its own (UTF-8) above the live status line.
+  void Announce(const std::string& text);
+
   // Main thread: serves the worker's steps until its end-of-run step has
   // run, calling `poll` between them (at least every `interval`).
   template <typename Poll>

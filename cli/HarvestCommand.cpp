@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,10 +10,10 @@
 
 #include "cli/Commands.h"
 #include "cli/ConsoleHost.h"
-#include "cli/Interrupt.h"
 #include "harvest/CategoryChoice.h"
 #include "harvest/RunInput.h"
 #include "harvest/RunMessages.h"
+#include "harvest/StopSignals.h"
 #include "harvest/TMyThread.h"
 #include "site/CodePage.h"
 #include "site/Markup.h"
@@ -24,6 +25,23 @@ namespace gleanory::cli {
 namespace {
 
 using namespace messages;
+
+// What the command line alone says, in the words of the run's other
+// messages (UTF-8).
+constexpr char kStopping[] = "取得処理を中断しています。取得中の情報を保存してから終了します。";
+constexpr char kStoppedWithRecords[] =
+    "取得処理を中断しました。ここまでに取得した情報は次のファイルに保存されています。";
+constexpr char kStoppedWithoutRecords[] =
+    "取得処理を中断しました。情報を取得する前だったため、ファイルは書き換えていません。";
+constexpr char kKeywordHint[] = "（--keyword に検索する語を指定してください。）";
+constexpr char kNoSubCategoriesHint[] =
+    "（大分類 %d の中分類・小分類がまだデータベースにありません。gleanory import-categories "
+    "でサイトから取り込めます。）";
+constexpr char kNodesHint[] =
+    "（--nodes P,P,... で位置を指定するか、--nodes all ですべてを選んでください。位置は "
+    "gleanory categories --top %d で表示されます。）";
+constexpr char kSiteHint[] =
+    "（ネットワークの接続と、GLEANORY_MAIN_HOST などのホストの設定を確認してください。）";
 
 // Marks the nodes named by --nodes as checking them in the window would.
 void MarkNodes(CategoryTree& tree, const std::string& nodes, int top) {
@@ -53,10 +71,7 @@ void MarkNodes(CategoryTree& tree, const std::string& nodes, int top) {
 std::string ChooseCategories(const HarvestCommand& command, CategoryDatabase& database,
                              CategoryTree& tree) {
   if (!command.top || *command.top == 0) return "-1";
-  const auto count = database.TopLevelNames().size();
-  if (static_cast<std::size_t>(*command.top) > count)
-    throw UsageError("--top must be 0 to " + std::to_string(count) +
-                     " (see gleanory categories), not " + std::to_string(*command.top));
+  CheckTopLevelNumber(*command.top, 0, database.TopLevelNames().size());
   tree.FillCategoryTree(database, *command.top);
   if (!command.nodes) return {};
   MarkNodes(tree, *command.nodes, *command.top);
@@ -71,7 +86,7 @@ int RunHarvestCommand(const HarvestCommand& command) {
   SearchConditions conditions;
   conditions.Keyword = NormalizeKeyword(UTF8ToAnsi(command.keyword));
   if (conditions.Keyword.empty()) {
-    std::fprintf(stderr, "%s\n(Give the words to search for with --keyword.)\n", kNoKeyword);
+    std::fprintf(stderr, "%s\n%s\n", kNoKeyword, kKeywordHint);
     return kFailureExit;
   }
 
@@ -79,23 +94,22 @@ int RunHarvestCommand(const HarvestCommand& command) {
   CategoryTree tree;
   conditions.CategoryList = ChooseCategories(command, database, tree);
   if (conditions.CategoryList.empty()) {
-    if (tree.Count() == 0)
-      std::fprintf(stderr,
-                   "%s\n(The database holds no middle categories or sub-categories under top-level "
-                   "category %d yet; the category import fills them.)\n",
-                   kNoCategory, *command.top);
-    else
-      std::fprintf(stderr,
-                   "%s\n(Name tree positions with --nodes P,P,... or take them all with --nodes "
-                   "all; gleanory categories --top %d lists them.)\n",
-                   kNoCategory, *command.top);
+    std::fprintf(stderr, "%s\n", kNoCategory);
+    std::fprintf(stderr, tree.Count() == 0 ? kNoSubCategoriesHint : kNodesHint, *command.top);
+    std::fputs("\n", stderr);
     return kFailureExit;
   }
 
   const std::filesystem::path out = std::filesystem::absolute(WithCsvExtension(command.out));
-  if (std::string why; !RemoveExistingOutput(out, why)) {
-    std::fprintf(stderr, "%s\n(%s)\n", kFileInUse, why.c_str());
-    return kFailureExit;
+  switch (CheckOutputTarget(out)) {
+    case OutputTarget::kInUse:
+      std::fprintf(stderr, "%s\n%s\n", kFileInUse, out.c_str());
+      return kFailureExit;
+    case OutputTarget::kNotWritable:
+      std::fprintf(stderr, "%s\n%s\n", kFileNotWritable, out.c_str());
+      return kFailureExit;
+    case OutputTarget::kWritable:
+      break;
   }
   conditions.OutputPath = out.string();
   if (command.utf8) conditions.OutputEncoding = ResultEncoding::kUtf8;
@@ -112,34 +126,43 @@ int RunHarvestCommand(const HarvestCommand& command) {
   RunFields fields;
   HarvestSetup setup{conditions, &tree, &database, site};
   fields.Worker = std::make_unique<TMyThread>(host, fields, std::move(setup));
-  InstallInterruptHandler();
+  // The first stop signal stops the run as Cancel does; a second one ends
+  // the program at once, keeping the records written so far.
+  const StopSignals signals;
   fields.Worker->Start();
-  bool interrupted = false;
+  bool stopping = false;
   host.ServeUntilEnd(std::chrono::milliseconds(100), [&] {
-    if (!interrupted && InterruptRequested()) {
-      interrupted = true;
+    if (signals.Count() > 1) {
+      fields.Worker->SalvageResultFile();
+      std::_Exit(SignalExitStatus(signals.Last()));
+    }
+    if (!stopping && signals.Count() == 1) {
+      stopping = true;
       fields.Worker->Terminate();
+      host.Announce(kStopping);
     }
   });
   const std::string error = fields.Worker->ErrorText();
   fields.Worker.reset();
+  const bool recordsWritten = fields.RunResult.load() == 1;
 
   if (!error.empty()) {
     std::fprintf(stderr, "gleanory: the run stopped: %s\n", error.c_str());
     return kFailureExit;
   }
-  if (interrupted) {
-    std::fprintf(stderr, "Interrupted: %s holds the header and the records written so far.\n",
-                 out.c_str());
-    return kInterruptedExit;
+  if (stopping) {
+    if (recordsWritten)
+      std::fprintf(stderr, "%s\n%s\n", kStoppedWithRecords, out.c_str());
+    else
+      std::fprintf(stderr, "%s\n", kStoppedWithoutRecords);
+    return SignalExitStatus(signals.First());
   }
   switch (fields.RunResult.load()) {
     case 1:
       std::fprintf(stderr, "%s\n%s\n", kCompleted, out.c_str());
       return kRecordsWrittenExit;
     case 2:
-      std::fprintf(stderr, "%s\n(Check the network connection and the host settings.)\n",
-                   kSiteUnreachable);
+      std::fprintf(stderr, "%s\n%s\n", kSiteUnreachable, kSiteHint);
       return kSiteUnreachableExit;
     default:
       std::fprintf(stderr, "%s\n", kNothingFound);

@@ -1,7 +1,12 @@
 #include "harvest/ResultFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 
 #include "site/CodePage.h"
@@ -40,6 +45,21 @@ constexpr std::string_view kColumnNames[] = {
     // ページURL
     "\x83\x79\x81\x5B\x83\x57URL",
 };
+
+// Attempts at a free temporary name before Open gives up.
+constexpr int kNameAttempts = 100;
+
+// "<name>.XXXXXX.part" beside `path`, the X a random letter or digit each.
+std::filesystem::path TemporaryName(const std::filesystem::path& path, std::mt19937& random) {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+  std::string suffix = ".";
+  for (int i = 0; i < 6; ++i) suffix += kLetters[pick(random)];
+  suffix += ".part";
+  std::filesystem::path name = path;
+  name += suffix;
+  return name;
+}
 
 std::string QuotedColumnNames() {
   std::string header;
@@ -83,19 +103,49 @@ std::string FormatResultRecord(const QuestionRecord& record) {
 }
 
 ResultFile::~ResultFile() {
-  Close();
+  Discard();
 }
 
 bool ResultFile::Open(const std::filesystem::path& path, ResultEncoding encoding) {
-  Close();
-  // Binary mode: the line ends are written as CR LF by this class.
-  file_ = std::fopen(path.c_str(), "wb");
+  const std::lock_guard lock(mutex_);
+  CloseFile();
+  RemoveTemporary();
   path_ = path;
   encoding_ = encoding;
-  return file_ != nullptr;
+  records_ = false;
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::filesystem::path candidate = TemporaryName(path, random);
+    // Created new (never someone else's file), with the mode that the
+    // user's umask gives a new file.
+    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      temporary_ = std::move(candidate);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+bool ResultFile::IsOpen() const {
+  const std::lock_guard lock(mutex_);
+  return fd_ >= 0;
+}
+
+bool ResultFile::HasRecords() const {
+  const std::lock_guard lock(mutex_);
+  return records_;
+}
+
+std::filesystem::path ResultFile::TemporaryPath() const {
+  const std::lock_guard lock(mutex_);
+  return temporary_;
 }
 
 void ResultFile::WriteHeader() {
+  const std::lock_guard lock(mutex_);
   if (encoding_ == ResultEncoding::kUtf8) WriteBytes("\xEF\xBB\xBF");  // byte-order mark
   std::string line = kResultHeader;
   line += "\r\n";
@@ -103,7 +153,47 @@ void ResultFile::WriteHeader() {
 }
 
 void ResultFile::AppendResultRecord(const QuestionRecord& record) {
-  WriteLine(FormatResultRecord(record));
+  const std::string line = FormatResultRecord(record);
+  const std::lock_guard lock(mutex_);
+  WriteLine(line);
+  records_ = true;
+}
+
+void ResultFile::Commit() {
+  const std::lock_guard lock(mutex_);
+  if (temporary_.empty()) return;
+  const std::string keptIn = "; the lines written are in \"" + temporary_.string() + "\"";
+  if (!CloseFile()) {
+    const std::string reason = std::strerror(errno);
+    temporary_.clear();
+    throw std::runtime_error("cannot write the end of the result file \"" + path_.string() +
+                             "\": " + reason + keptIn);
+  }
+  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    temporary_.clear();
+    throw std::runtime_error("cannot put the result file \"" + path_.string() +
+                             "\" in place: " + reason + keptIn);
+  }
+  temporary_.clear();
+}
+
+void ResultFile::Discard() {
+  const std::lock_guard lock(mutex_);
+  CloseFile();
+  RemoveTemporary();
+}
+
+void ResultFile::Salvage() noexcept {
+  const std::lock_guard lock(mutex_);
+  CloseFile();
+  if (!records_) {
+    RemoveTemporary();
+    return;
+  }
+  // A temporary file that cannot be put in place stays, with the lines.
+  if (!temporary_.empty()) std::rename(temporary_.c_str(), path_.c_str());
+  temporary_.clear();
 }
 
 void ResultFile::WriteLine(std::string_view line) {
@@ -113,18 +203,28 @@ void ResultFile::WriteLine(std::string_view line) {
     WriteBytes(line);
 }
 
-bool ResultFile::Close() {
-  if (file_ == nullptr) return true;
-  const bool written = std::fclose(file_) == 0;
-  file_ = nullptr;
-  return written;
+bool ResultFile::CloseFile() {
+  if (fd_ < 0) return true;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  return closed;
+}
+
+void ResultFile::RemoveTemporary() noexcept {
+  if (temporary_.empty()) return;
+  ::unlink(temporary_.c_str());
+  temporary_.clear();
 }
 
 void ResultFile::WriteBytes(std::string_view bytes) {
-  if (file_ == nullptr) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-    throw std::runtime_error("cannot write the result file \"" + path_.string() +
-                             "\": " + std::strerror(errno));
+  while (fd_ >= 0 && !bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0)
+      throw std::runtime_error("cannot write the result file \"" + path_.string() +
+                               "\": " + std::strerror(written < 0 ? errno : ENOSPC));
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 }  // namespace gleanory

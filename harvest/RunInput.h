@@ -18,9 +18,22 @@ std::string NormalizeKeyword(std::string_view keyword);
 // (from its last ".") is ".csv" in any letter case.
 std::filesystem::path WithCsvExtension(const std::filesystem::path& path);
 
-// Deletes an existing file at the result file's path before a run replaces
-// it. False when something is there that cannot be deleted (a folder counts
-// as such); `why` then says what is in the way.
-bool RemoveExistingOutput(const std::filesystem::path& path, std::string& why);
+// Whether a run may write its result file at a path. The run writes a
+// temporary file beside it and renames that over the path at its end, so
+// it needs to write the folder, and it honours a file that the user has
+// made read-only.
+enum class OutputTarget {
+  kWritable,
+  kInUse,        // something that is not a file stands at the path (a folder)
+  kNotWritable,  // the user may not write the file, or its folder
+};
+
+// Checks the result file's path before a run. Whether the user may write
+// the file or its folder is the system's own check for the effective user;
+// and since the system lets root write anything, for root a file or folder
+// without any write permission bit counts as read-only as well. A folder
+// that does not exist passes: the run reports it when it cannot create its
+// file.
+OutputTarget CheckOutputTarget(const std::filesystem::path& path);
 
 }  // namespace gleanory

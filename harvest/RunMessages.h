@@ -9,6 +9,8 @@ inline constexpr char kNoKeyword[] = "キーワードが入力されていませ
 inline constexpr char kNoCategory[] = "中分類、小分類は１つ以上を選択してください。";
 inline constexpr char kFileInUse[] =
     "選択されたファイルが他のアプリケーションで使用中の為\n開くことができませんでした。";
+inline constexpr char kFileNotWritable[] =
+    "選択されたファイルには書き込みができない為\n保存することができませんでした。";
 inline constexpr char kStartText[] = "ページ情報を取得中です。しばらくお待ちください。";
 inline constexpr char kCompleted[] = "情報の取得が完了しました。";
 inline constexpr char kCompletedQuestion[] =

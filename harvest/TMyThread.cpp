@@ -8,6 +8,7 @@
 
 #include "harvest/ProgressSteps.h"
 #include "harvest/SearchWalk.h"
+#include "harvest/StopSignals.h"
 #include "site/CodePage.h"
 #include "site/Download.h"
 #include "site/Markup.h"
@@ -66,7 +67,14 @@ void TMyThread::Synchronize(const std::function<void()>& step) {
   if (error) std::rethrow_exception(error);
 }
 
+void TMyThread::SalvageResultFile() {
+  state_.CsvFile.Salvage();
+  std::error_code ignored;
+  std::filesystem::remove(DownloadPath(), ignored);
+}
+
 void TMyThread::Execute() {
+  BlockStopSignals();
   fields_.Running.store(true);
   fields_.RunResult.store(0);
   try {
@@ -76,10 +84,10 @@ void TMyThread::Execute() {
   } catch (...) {
     errorText_ = "unexpected failure of the harvest run";
   }
-  state_.CsvFile.Close();
   // Every download of the run failed: the site could not be reached.
   if (fields_.RunResult.load() == 0 && downloadsTried_ > 0 && downloadsDone_ == 0)
     fields_.RunResult.store(2);
+  FinishResultFile();
 
   std::error_code ignored;
   std::filesystem::remove(DownloadPath(), ignored);
@@ -118,9 +126,25 @@ void TMyThread::RunHarvest() {
     // Full only once the last category has been searched to its end.
     if (!Terminated()) Synchronize(showBar);
   }
-  if (!state_.CsvFile.Close())
-    throw std::runtime_error("cannot write the end of the result file \"" + conditions.OutputPath +
-                             "\": the disk may be full");
+}
+
+void TMyThread::FinishResultFile() {
+  ResultFile& file = state_.CsvFile;
+  const bool records = file.HasRecords();
+  // A run that failed or was stopped before its first record, or reached
+  // no page of the site, leaves the file that was there as it was.
+  if (!records && (!errorText_.empty() || Terminated() || fields_.RunResult.load() == 2)) {
+    file.Discard();
+    return;
+  }
+  try {
+    file.Commit();
+    if (!errorText_.empty() && records)
+      errorText_ +=
+          "; the records written before that are in \"" + setup_.conditions.OutputPath + "\"";
+  } catch (const std::exception& error) {
+    errorText_ += (errorText_.empty() ? "" : "; ") + std::string(error.what());
+  }
 }
 
 std::string TMyThread::PrepareCategory(const std::string& item, const std::string& runQuery) {

@@ -86,12 +86,20 @@ class TMyThread {
   HarvestHost& Host() { return host_; }
   bool TaskbarReady() const { return fields_.TaskbarReady; }
   CategoryDatabase& Database() { return *setup_.database; }
+  // For a process that is about to end at once, from any thread: keeps
+  // the records written so far in the result file (an existing file stays
+  // as it was when there is none), lets the worker write nothing more, and
+  // removes the download file.
+  void SalvageResultFile();
   // Notes that a record has been written (RunResult 1).
   void RecordWritten() { fields_.RunResult.store(1); }
 
  private:
   void Execute();
   void RunHarvest();
+  // Puts the result file in place when the run wrote a record or ran to
+  // its end; otherwise leaves the file that was there as it was.
+  void FinishResultFile();
   // Sets CategoryLabel for one item of the category list and returns the
   // item's query.
   std::string PrepareCategory(const std::string& item, const std::string& runQuery);

@@ -2,6 +2,10 @@
 // whole runs ending in each outcome. Every test here starts a worker
 // thread and is named Threaded*.
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -11,12 +15,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
 #include "AppTestSupport.h"
 #include "Fixtures.h"
 #include "TestHttpsServer.h"
+#include "app/SignalWatcher.h"
 #include "harvest/ResultFile.h"
 #include "site/CodePage.h"
 #include "store/SettingsFile.h"
@@ -67,6 +73,17 @@ class ThreadedRunTest : public ::testing::Test {
     Button("btnAction")->click();
     ASSERT_TRUE(Locked());
     ASSERT_TRUE(test::WaitFor([this] { return SearchRequests() == 1; }));
+  }
+
+  // q111's line (with its line end) as a run that nothing stops writes it.
+  std::string UninterruptedQ111() {
+    server_.SetRoutes(
+        {Page("/search*", "search-two.html"), Page("/qa/question_detail/*", "question-full.html")});
+    RunToEnd();
+    const std::string header = kResultHeader + "\r\n";
+    const std::string uninterrupted = Output();
+    return uninterrupted.substr(header.size(),
+                                uninterrupted.find("\r\n", header.size()) + 2 - header.size());
   }
 
   int SearchRequests() const { return Requests("GET /search?"); }
@@ -128,6 +145,32 @@ TEST_F(ThreadedRunTest, AResultFileThatCannotBeReplacedIsReported) {
   EXPECT_TRUE(Idle());
 }
 
+// A file or folder that may not be written is refused before the run
+// (mode bits are honoured even for root), and the file stays as it was.
+TEST_F(ThreadedRunTest, AResultFileThatMayNotBeWrittenIsRefused) {
+  const auto readOnly = home_.path() / "read-only.csv";
+  test::WriteFileBytes(readOnly, "old");
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+  const auto closedFolder = home_.path() / "closed";
+  std::filesystem::create_directories(closedFolder);
+  test::WriteFileBytes(closedFolder / "out.csv", "old");
+  ASSERT_EQ(chmod(closedFolder.c_str(), 0555), 0);
+  for (const auto& path : {readOnly, closedFolder / "out.csv"}) {
+    dialogs_.shown.clear();
+    dialogs_.saveAs = QString::fromStdString(path.string());
+    Button("btnAction")->click();
+    EXPECT_EQ(dialogs_.Boxes(), std::vector{Info("選択されたファイルには書き込みができない為\n"
+                                                 "保存することができませんでした。",
+                                                 "Error")})
+        << path;
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(test::ReadFileBytes(path), "old");
+  }
+  EXPECT_EQ(test::FileNames(closedFolder), std::vector<std::string>{"out.csv"});
+  EXPECT_EQ(SearchRequests(), 0);
+  chmod(closedFolder.c_str(), 0755);  // so that the folder can be removed
+}
+
 TEST_F(ThreadedRunTest, TheResultFileEndsInCsv) {
   server_.SetRoutes({Page("/search*", "search-none.html")});
   struct Case {
@@ -167,9 +210,10 @@ TEST_F(ThreadedRunTest, ARunWithRecordsOffersToOpenTheFile) {
       dialogs_.Boxes(),
       std::vector{Ask("情報の取得が完了しました。\n保存したファイルを開きますか？", "処理確認")});
   EXPECT_TRUE(dialogs_.Boxes()[0].defaultNo);
-  // The question comes while the run's progress still shows.
+  // The question comes with the finished run shown: a full bar and the
+  // finished state in the status line.
   EXPECT_EQ(bar, (std::vector<int>{2000, 2000}));
-  EXPECT_NE(status.find(" 犬 : "), std::string::npos) << status;
+  EXPECT_EQ(status, "情報の取得が完了しました。");
   EXPECT_EQ(dialogs_.opened, std::vector{(home_.path() / "out.csv").string()});
   EXPECT_EQ(Output().rfind(kResultHeader + "\r\n\"q111\",", 0), 0u);
   // Concluded: status and bar empty, window unlocked.
@@ -227,10 +271,18 @@ TEST_F(ThreadedRunTest, AnUnreachableSiteIsReported) {
   home_.PointSiteAt("127.0.0.1:" + std::to_string(test::ClosedLocalPort()), "");
   window_ = home_.OpenWindow(dialogs_);
   Find<QLineEdit>(*window_, "txtWord")->setText("neko");
+  test::WriteFileBytes(home_.path() / "out.csv", "old");
+  int barBehindTheMessage = -1;
+  dialogs_.whileShown = [&](const test::Shown&) {
+    barBehindTheMessage = Find<QProgressBar>(*window_, "prgBar")->value();
+  };
   RunToEnd();
   EXPECT_EQ(dialogs_.Boxes(), std::vector{Info("サイトへのアクセスができませんでした。\r\n"
                                                "しばらく時間を置いてから再度実行してください。",
                                                "Error")});
+  EXPECT_EQ(barBehindTheMessage, 0);
+  // Failed before its first record: the file that was there stays.
+  EXPECT_EQ(Output(), "old");
 }
 
 TEST_F(ThreadedRunTest, ARunThatCannotWriteItsFileShowsWhy) {
@@ -273,6 +325,7 @@ TEST_F(ThreadedRunTest, CancelAnsweredNoLeavesTheRunAlone) {
 }
 
 TEST_F(ThreadedRunTest, ACancelledRunEndsWithoutAMessage) {
+  test::WriteFileBytes(home_.path() / "out.csv", "old");
   StartSlowRun();
   dialogs_.answers = {true};
   Button("btnCancel")->click();
@@ -280,7 +333,8 @@ TEST_F(ThreadedRunTest, ACancelledRunEndsWithoutAMessage) {
   EXPECT_TRUE(Locked()) << "the window waits for the worker";
   ASSERT_TRUE(test::WaitFor([this] { return Idle() && !window_->HasWorker(); }));
   EXPECT_EQ(dialogs_.Boxes(), std::vector{Ask(kCancelQuestion, "中断確認")});
-  EXPECT_EQ(Output(), kResultHeader + "\r\n");
+  // Cancelled before its first record: the file that was there stays.
+  EXPECT_EQ(Output(), "old");
 }
 
 TEST_F(ThreadedRunTest, ASecondCancelConcludesAtOnceAndANewStartWaitsForTheOldWorker) {
@@ -304,14 +358,9 @@ TEST_F(ThreadedRunTest, ASecondCancelConcludesAtOnceAndANewStartWaitsForTheOldWo
 }
 
 TEST_F(ThreadedRunTest, AStopWhileAQuestionIsFetchedKeepsItsWholeRecord) {
-  server_.SetRoutes(
-      {Page("/search*", "search-two.html"), Page("/qa/question_detail/*", "question-full.html")});
-  RunToEnd();
   const std::string header = kResultHeader + "\r\n";
-  const std::string uninterrupted = Output();
-  const std::string q111 = uninterrupted.substr(
-      header.size(), uninterrupted.find("\r\n", header.size()) + 2 - header.size());
-  ASSERT_EQ(q111.rfind("\"q111\",\"", 0), 0u) << uninterrupted;
+  const std::string q111 = UninterruptedQ111();
+  ASSERT_EQ(q111.rfind("\"q111\",\"", 0), 0u) << q111;
 
   // q111's page comes late: Cancel, then closing the window, each answered
   // Yes while it is on its way.
@@ -330,6 +379,77 @@ TEST_F(ThreadedRunTest, AStopWhileAQuestionIsFetchedKeepsItsWholeRecord) {
   }
   EXPECT_EQ(Requests("GET /qa/question_detail/q222"), 1) << "asked by the uninterrupted run only";
   EXPECT_FALSE(window_->isVisible()) << "closing ended the program";
+}
+
+// SIGTERM and SIGHUP while a question page is on its way stop the run as
+// closing the window does, without a question, and the program ends; the
+// end of the desktop session stops it as Cancel does. Each keeps the header
+// and the whole record of the page in hand, as an uninterrupted run writes it.
+TEST_F(ThreadedRunTest, StopSignalsAndTheSessionEndKeepTheWholeRecordsWritten) {
+  const std::string header = kResultHeader + "\r\n";
+  const std::string q111 = UninterruptedQ111();
+  ASSERT_EQ(q111.rfind("\"q111\",\"", 0), 0u) << q111;
+
+  const auto release = home_.path() / "release";
+  Route held = Page("/qa/question_detail/*", "question-full.html");
+  held.holdUntil = release;
+  server_.SetRoutes({Page("/search*", "search-two.html"), held});
+  struct Case {
+    int signal;  // 0: the end of the desktop session
+    int stopCode;
+    bool ends;
+  };
+  for (const Case c : {Case{SIGTERM, kStopClosing, true}, Case{SIGHUP, kStopClosing, true},
+                       Case{0, kStopCancelled, false}}) {
+    std::filesystem::remove(release);
+    test::WriteFileBytes(home_.path() / "out.csv", "old");
+    window_ = home_.OpenWindow(dialogs_);
+    Find<QLineEdit>(*window_, "txtWord")->setText("neko");
+    dialogs_.shown.clear();
+    SignalWatcher watcher;
+    QObject::connect(&watcher, &SignalWatcher::Received, window_.get(),
+                     [this] { window_->StopForSignal(); });
+    const int asked = Requests("GET /qa/question_detail/");
+    Button("btnAction")->click();
+    ASSERT_TRUE(test::WaitFor([&] { return Requests("GET /qa/question_detail/") > asked; }));
+    if (c.signal != 0)
+      kill(getpid(), c.signal);
+    else
+      window_->StopForSessionEnd();
+    ASSERT_TRUE(test::WaitFor([&] { return window_->StopCode() == c.stopCode; })) << c.signal;
+    test::WriteFileBytes(release, "");
+    ASSERT_TRUE(test::WaitFor([this] { return !window_->HasWorker() && !Locked(); }));
+
+    EXPECT_EQ(Output(), header + q111) << c.signal;
+    EXPECT_EQ(window_->isVisible(), !c.ends) << c.signal;
+    EXPECT_EQ(dialogs_.Boxes(), std::vector<test::Shown>{}) << c.signal;
+    EXPECT_EQ(SettingsFile(home_.SettingsPath()).ReadString("Config", "Word", ""), "neko");
+    std::filesystem::remove(home_.SettingsPath());
+  }
+  EXPECT_EQ(Requests("GET /qa/question_detail/q222"), 1) << "asked by the uninterrupted run only";
+}
+
+// A program that ends at once on a second stop signal salvages first: the
+// file holds the records written so far, and nothing is written after.
+TEST_F(ThreadedRunTest, ASalvageKeepsTheRecordsWrittenSoFar) {
+  const auto release = home_.path() / "release";
+  Route held = Page("/qa/question_detail/q222", "question-no-best.html");
+  held.holdUntil = release;
+  server_.SetRoutes({Page("/search*", "search-two.html"),
+                     Page("/qa/question_detail/q111", "question-full.html"), held});
+  Button("btnAction")->click();
+  ASSERT_TRUE(test::WaitFor([&] { return Requests("GET /qa/question_detail/q222") == 1; }));
+  window_->SalvageResults();
+  const std::string salvaged = Output();
+  test::WriteFileBytes(release, "");
+  ASSERT_TRUE(test::WaitFor([this] { return Idle() && !window_->HasWorker(); }));
+
+  const std::string header = kResultHeader + "\r\n";
+  EXPECT_EQ(salvaged.rfind(header + "\"q111\",\"", 0), 0u) << salvaged;
+  EXPECT_EQ(std::count(salvaged.begin(), salvaged.end(), '\n'), 2);
+  EXPECT_EQ(Output(), salvaged);
+  for (const std::string& name : test::FileNames(home_.path()))
+    EXPECT_EQ(name.find(".part"), std::string::npos) << name;
 }
 
 TEST_F(ThreadedRunTest, ClosingDuringARunAnsweredNoKeepsTheRun) {

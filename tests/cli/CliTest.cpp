@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -141,6 +143,16 @@ class CliTest : public ::testing::Test {
     route.target = target;
     route.file = SiteFixture(fixture);
     return route;
+  }
+
+  // Polls `done` until it holds or 30 s have passed.
+  static bool Eventually(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
   }
 
   std::vector<std::string> RequestLines() const {
@@ -310,48 +322,107 @@ TEST_F(CliTest, TheConditionsReachTheSearchAddress) {
   EXPECT_EQ(ReadFileBytes(Csv()), kResultHeader + "\r\n");
 }
 
-TEST_F(CliTest, CtrlCEndsTheRunWithWholeRecords) {
+// A stop signal while a question page is on its way: the first one stops
+// the run after that page (exit 128 + the signal), a second one ends the
+// program at once. Either way the file holds the header and whole records,
+// each as an uninterrupted run writes it; a program ended before its first
+// record leaves the file that was there.
+TEST_F(CliTest, StopSignalsKeepTheWholeRecordsWritten) {
   InitDatabase();
-  // q111's page comes late: Ctrl-C arrives while it is on its way.
-  Route slow = Page("/qa/question_detail/q111", "question-full.html");
-  slow.delaySeconds = 1.0;
-  server_.SetRoutes({Page("/search", "search-two.html"), slow,
-                     Page("/qa/question_detail/q222", "question-no-best.html")});
-  std::filesystem::remove(Csv());
-  const pid_t pid = Start({"harvest", "--keyword", "neko", "--out", Csv()});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  auto asked = [&] {
-    for (const auto& line : RequestLines())
-      if (line.find("question_detail/q111") != std::string::npos) return true;
-    return false;
-  };
-  while (!asked() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_TRUE(asked());
-  kill(pid, SIGINT);
-  const Finished run = Wait(pid);
-
-  EXPECT_EQ(run.exitCode, 130) << run.err;
-  EXPECT_NE(run.err.find("Interrupted"), std::string::npos) << run.err;
-  // The question in hand is written whole, as an uninterrupted run writes it.
   const Rows expected = ExpectedRows();
-  EXPECT_EQ(ReadCsvRows(Csv()), (Rows{expected[0], expected[1]}));
-  EXPECT_FALSE(std::filesystem::exists(DownloadFile()));
-  for (const auto& line : RequestLines()) EXPECT_EQ(line.find("q222"), std::string::npos);
+  const auto release = home_ / "release";
+  struct Case {
+    std::vector<int> signals;
+    const char* held;  // the question whose page is on its way
+    int exitCode;
+    std::size_t records;  // of ExpectedRows, q111 first
+  };
+  const Case cases[] = {
+      {{SIGINT}, "q111", 130, 1},          {{SIGTERM}, "q111", 143, 1},
+      {{SIGHUP}, "q111", 129, 1},          {{SIGINT, SIGINT}, "q222", 130, 1},
+      {{SIGTERM, SIGHUP}, "q222", 129, 1}, {{SIGINT, SIGINT}, "q111", 130, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string label = "held " + std::string(c.held) + ", " +
+                              std::to_string(c.signals.size()) + " signal(s), last " +
+                              std::to_string(c.signals.back());
+    std::filesystem::remove(release);
+    test::WriteFileBytes(Csv(), "old");
+    std::vector<Route> routes = {Page("/search", "search-two.html")};
+    for (const auto& [key, fixture] :
+         {std::pair{"q111", "question-full.html"}, std::pair{"q222", "question-no-best.html"}}) {
+      routes.push_back(Page(std::string("/qa/question_detail/") + key, fixture));
+      if (key == std::string(c.held)) routes.back().holdUntil = release;
+    }
+    server_.SetRoutes(routes);
+    const auto asked = [&] {
+      int count = 0;
+      for (const auto& line : RequestLines())
+        if (line.find(std::string("question_detail/") + c.held + " ") != std::string::npos) ++count;
+      return count;
+    };
+    const int before = asked();
+    const std::size_t requestsBefore = RequestLines().size();
+    const pid_t pid = Start({"harvest", "--keyword", "neko", "--out", Csv()});
+    ASSERT_TRUE(Eventually([&] { return asked() > before; })) << label;
+    // The run says that it stops after the page in hand; a second signal,
+    // sent once the first has been taken, ends the program at once.
+    kill(pid, c.signals.front());
+    ASSERT_TRUE(Eventually([&] {
+      return ReadFileBytes(ErrFile()).find("取得処理を中断しています。") != std::string::npos;
+    })) << label;
+    if (c.signals.size() > 1)
+      kill(pid, c.signals.back());
+    else
+      test::WriteFileBytes(release, "");
+    const Finished run = Wait(pid);
+    test::WriteFileBytes(release, "");
+
+    EXPECT_EQ(run.exitCode, c.exitCode) << label << "\n" << run.err;
+    if (c.records == 0) {
+      EXPECT_EQ(ReadFileBytes(Csv()), "old") << label;
+    } else {
+      EXPECT_EQ(ReadCsvRows(Csv()), Rows(expected.begin(), expected.begin() + 1 + c.records))
+          << label;
+    }
+    if (c.signals.size() == 1) {
+      // Nothing was asked for after the page in hand (the search, q111).
+      EXPECT_EQ(RequestLines().size(), requestsBefore + 2) << label;
+      EXPECT_NE(
+          run.err.find("取得処理を中断しました。ここまでに取得した情報は次のファイルに保存されて"
+                       "います。\n" +
+                       Csv()),
+          std::string::npos)
+          << run.err;
+    }
+    EXPECT_EQ(test::FileNames(home_.path()),
+              (std::vector<std::string>{"db", "release", "result.csv", "stderr.txt", "stdout.txt"}))
+        << label;
+  }
 }
 
 TEST_F(CliTest, AnUnreachableSiteIsReported) {
   InitDatabase();
   environment_["GLEANORY_MAIN_HOST"] = "127.0.0.1:" + std::to_string(test::ClosedLocalPort());
+  test::WriteFileBytes(Csv(), "old");
   const Finished run = Gleanory({"harvest", "--keyword", "neko", "--out", Csv()});
   EXPECT_EQ(run.exitCode, 2) << run.err;
-  EXPECT_NE(run.err.find("サイトへのアクセスができませんでした。"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("サイトへのアクセスができませんでした。\r\n"
+                         "しばらく時間を置いてから再度実行してください。\n"
+                         "（ネットワークの接続と、GLEANORY_MAIN_HOST などのホストの設定を確認して"
+                         "ください。）\n"),
+            std::string::npos)
+      << run.err;
+  // A run that failed before its first record leaves the file as it was.
+  EXPECT_EQ(ReadFileBytes(Csv()), "old");
+  EXPECT_EQ(test::FileNames(home_.path()),
+            (std::vector<std::string>{"db", "result.csv", "stderr.txt", "stdout.txt"}));
 }
 
 TEST_F(CliTest, ErrorsExitWithThreeAndSayWhatToDo) {
   struct Case {
     std::vector<std::string> arguments;
-    const char* message;
+    std::string message;
   };
   const std::string out = Csv();
   // Before the database exists.
@@ -360,9 +431,18 @@ TEST_F(CliTest, ErrorsExitWithThreeAndSayWhatToDo) {
   EXPECT_EQ(Gleanory({"categories"}).exitCode, 3);
 
   InitDatabase();
-  // A result file that cannot be deleted.
+  // A result file that cannot be replaced, and ones that may not be written.
   const std::filesystem::path busy = home_.path() / "busy.csv";
   std::filesystem::create_directories(busy / "inside");
+  const std::filesystem::path readOnly = home_.path() / "read-only.csv";
+  test::WriteFileBytes(readOnly, "old");
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+  const std::filesystem::path closedFolder = home_.path() / "closed";
+  std::filesystem::create_directories(closedFolder);
+  test::WriteFileBytes(closedFolder / "old.csv", "old");
+  ASSERT_EQ(chmod(closedFolder.c_str(), 0555), 0);
+  const std::string notWritable =
+      "選択されたファイルには書き込みができない為\n保存することができませんでした。\n";
   const Case cases[] = {
       {{}, "no desktop display"},
       {{"harvest", "--keyword", "neko"}, "--out"},
@@ -373,12 +453,29 @@ TEST_F(CliTest, ErrorsExitWithThreeAndSayWhatToDo) {
        "2024/02/30"},
       {{"harvest", "--keyword", "\u3000 ", "--out", out}, "キーワードが入力されていません。"},
       {{"harvest", "--keyword", "neko", "--out", out, "--top", "1"},
-       "中分類、小分類は１つ以上を選択してください。"},
+       "中分類、小分類は１つ以上を選択してください。\n（--nodes P,P,... で位置を指定するか"},
+      {{"harvest", "--keyword", "neko", "--out", out, "--top", "2"},
+       "中分類、小分類は１つ以上を選択してください。\n（大分類 2 の中分類・小分類がまだ"},
       {{"harvest", "--keyword", "neko", "--out", out, "--top", "1", "--nodes", "7"}, "--nodes"},
-      {{"harvest", "--keyword", "neko", "--out", out, "--top", "19", "--nodes", "all"}, "--top"},
+      // One range for every number out of it, as the database has it.
+      {{"harvest", "--keyword", "neko", "--out", out, "--top", "19", "--nodes", "all"},
+       "--top must be a whole number from 0 to 18 (see gleanory categories), not 19\n"},
+      {{"harvest", "--keyword", "neko", "--out", out, "--top", "-1", "--nodes", "all"},
+       "--top must be a whole number from 0 to 18 (see gleanory categories), not -1\n"},
+      {{"harvest", "--keyword", "neko", "--out", out, "--top", "one"},
+       "--top must be a whole number (see gleanory categories), not \"one\""},
+      {{"categories", "--top", "0"},
+       "--top must be a whole number from 1 to 18 (see gleanory categories), not 0\n"},
+      {{"categories", "--top", "19"},
+       "--top must be a whole number from 1 to 18 (see gleanory categories), not 19\n"},
       {{"harvest", "--keyword", "neko", "--out", home_.path().string() + "/db/"},
        "--out must name a file"},
-      {{"harvest", "--keyword", "neko", "--out", busy.string()}, "使用中"},
+      {{"harvest", "--keyword", "neko", "--out", busy.string()},
+       "使用中の為\n開くことができませんでした。\n" + busy.string() + "\n"},
+      {{"harvest", "--keyword", "neko", "--out", readOnly.string()},
+       notWritable + readOnly.string() + "\n"},
+      {{"harvest", "--keyword", "neko", "--out", (closedFolder / "old.csv").string()},
+       notWritable + (closedFolder / "old.csv").string() + "\n"},
       {{"harvest", "--keyword", "neko", "--out", home_.path().string() + "/no/such/folder/x.csv"},
        "cannot create the result file"},
       {{"harvest", "--keyword", "neko", "--out", out, "--encoding", "sjis"}, "--encoding"},
@@ -395,6 +492,9 @@ TEST_F(CliTest, ErrorsExitWithThreeAndSayWhatToDo) {
   EXPECT_EQ(badSetting.exitCode, 3);
   EXPECT_NE(badSetting.err.find("GLEANORY_PAUSE_MS"), std::string::npos) << badSetting.err;
   EXPECT_TRUE(server_.Requests().empty());
+  EXPECT_EQ(ReadFileBytes(readOnly), "old");
+  EXPECT_EQ(test::FileNames(closedFolder), std::vector<std::string>{"old.csv"});
+  chmod(closedFolder.c_str(), 0755);  // so that the folder can be removed
 }
 
 TEST_F(CliTest, CategoriesListsPositionsCaptionsAndCodes) {
@@ -410,7 +510,7 @@ TEST_F(CliTest, CategoriesListsPositionsCaptionsAndCodes) {
       std::string::npos)
       << tree.out;
   EXPECT_EQ(Gleanory({"--help"}).exitCode, 0);
-  EXPECT_NE(ReadFileBytes(OutFile()).find("130  interrupted"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(OutFile()).find("143  stopped by SIGTERM"), std::string::npos);
 }
 
 TEST_F(CliTest, ImportCategoriesFillsTheTreeOrKeepsItWhenTheFetchFails) {

@@ -3,6 +3,9 @@
 // Shared pieces of the harvest tests: fixture pages, a host whose main
 // thread is the test's own, and a run of the worker against the test site.
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -106,6 +109,28 @@ struct TestHome {
   }
 
   std::filesystem::path DownloadFile() const { return dir.path() / "db" / "tmp.dat"; }
+};
+
+// While it exists, no file of this process may grow beyond `bytes`: a
+// write past that fails (EFBIG) as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t previousHandler_ = SIG_DFL;
 };
 
 // Runs one harvest on a worker thread with the test's thread as the main

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "CsvReader.h"
+#include "HarvestTestSupport.h"
 #include "TempDir.h"
 #include "site/CodePage.h"
 
@@ -88,6 +92,7 @@ TEST(ResultFileTest, FileBytes) {
     ResultFile file;
     ASSERT_TRUE(file.Open(path));
     file.WriteHeader();
+    file.Commit();
   }
   EXPECT_EQ(test::ReadFileBytes(path), kResultHeader + "\r\n");
 
@@ -95,15 +100,85 @@ TEST(ResultFileTest, FileBytes) {
   record.front() = "q1";
   record.back() = "u";
   ResultFile file;
-  ASSERT_TRUE(file.Open(path));  // an existing file is emptied
+  ASSERT_TRUE(file.Open(path));  // an existing file is replaced
   EXPECT_TRUE(file.IsOpen());
   file.WriteHeader();
   file.AppendResultRecord(record);
-  file.Close();
+  file.Commit();
   EXPECT_FALSE(file.IsOpen());
   EXPECT_EQ(test::ReadFileBytes(path),
             kResultHeader +
                 "\r\n\"q1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"u\",\r\n");
+  EXPECT_EQ(test::FileNames(dir.path()), std::vector<std::string>{"result.csv"});
+}
+
+// Lines go to a temporary file beside the chosen one, each as soon as it is
+// written; the chosen file changes only when the lines are put in place.
+TEST(ResultFileTest, LinesReachTheTemporaryFileAtOnceAndReplaceTheFileOnCommit) {
+  test::TempDir dir;
+  const auto path = dir / "result.csv";
+  test::WriteFileBytes(path, "old");
+  const mode_t umaskBefore = umask(022);
+  ResultFile file;
+  ASSERT_TRUE(file.Open(path));
+  umask(umaskBefore);
+  const std::filesystem::path temporary = file.TemporaryPath();
+  EXPECT_EQ(temporary.parent_path(), dir.path());
+  EXPECT_EQ(temporary.filename().string().rfind("result.csv.", 0), 0u) << temporary;
+  EXPECT_EQ(temporary.extension(), ".part");
+  file.WriteHeader();
+  EXPECT_EQ(test::ReadFileBytes(temporary), kResultHeader + "\r\n");
+  EXPECT_FALSE(file.HasRecords());
+  file.AppendResultRecord(SampleRecord());
+  EXPECT_TRUE(file.HasRecords());
+  const std::string lines = kResultHeader + "\r\n" + FormatResultRecord(SampleRecord());
+  EXPECT_EQ(test::ReadFileBytes(temporary), lines);
+  EXPECT_EQ(test::ReadFileBytes(path), "old");
+
+  file.Commit();
+  EXPECT_EQ(test::ReadFileBytes(path), lines);
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  // A new file's permissions, as the user's umask gives them.
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+}
+
+// Discard, and Salvage without a record, leave the chosen file as it was;
+// Salvage with a record puts the lines in place, and nothing is written
+// after it. A file neither committed nor salvaged is discarded.
+TEST(ResultFileTest, DiscardAndSalvageKeepTheOldFileUnlessRecordsWereWritten) {
+  test::TempDir dir;
+  const auto path = dir / "result.csv";
+  struct Case {
+    const char* name;
+    bool record;
+    std::function<void(ResultFile&)> end;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"discard", true, [](ResultFile& file) { file.Discard(); }, false},
+      {"salvage without a record", false, [](ResultFile& file) { file.Salvage(); }, false},
+      {"salvage with a record", true, [](ResultFile& file) { file.Salvage(); }, true},
+      {"neither", true, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    test::WriteFileBytes(path, "old");
+    {
+      ResultFile file;
+      ASSERT_TRUE(file.Open(path));
+      file.WriteHeader();
+      if (c.record) file.AppendResultRecord(SampleRecord());
+      if (c.end) {
+        c.end(file);
+        file.AppendResultRecord(SampleRecord());  // after the end: written nowhere
+        file.Commit();                            // after the end: does nothing
+      }
+    }
+    const std::string lines = kResultHeader + "\r\n" + FormatResultRecord(SampleRecord());
+    EXPECT_EQ(test::ReadFileBytes(path), c.replaced ? lines : "old") << c.name;
+    EXPECT_EQ(test::FileNames(dir.path()), std::vector<std::string>{"result.csv"}) << c.name;
+  }
 }
 
 TEST(ResultFileTest, OpenFailsWhenTheFileCannotBeCreated) {
@@ -113,23 +188,44 @@ TEST(ResultFileTest, OpenFailsWhenTheFileCannotBeCreated) {
   EXPECT_FALSE(file.IsOpen());
   file.WriteHeader();  // does nothing on a closed file
   file.AppendResultRecord(SampleRecord());
-  EXPECT_TRUE(file.Close());
+  EXPECT_NO_THROW(file.Commit());
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
-// A full disk is reported, never taken for a written file: by the write that
-// the system refuses, or by Close for the last buffered bytes.
+// A full disk is reported by the write that the system refuses, never
+// taken for a written file; the chosen file stays as it was.
 TEST(ResultFileTest, AFullDiskIsReported) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  ResultFile small;
-  ASSERT_TRUE(small.Open("/dev/full"));
-  small.WriteHeader();
-  EXPECT_FALSE(small.Close());
+  test::TempDir dir;
+  const auto path = dir / "result.csv";
+  test::WriteFileBytes(path, "old");
+  ResultFile file;
+  ASSERT_TRUE(file.Open(path));
+  {
+    const test::FileSizeLimit full(16);
+    EXPECT_THROW(file.WriteHeader(), std::runtime_error);
+  }
+  file.Discard();
+  EXPECT_EQ(test::ReadFileBytes(path), "old");
+}
 
-  ResultFile large;
-  ASSERT_TRUE(large.Open("/dev/full"));
-  QuestionRecord record = SampleRecord();
-  record[1] = std::string(1 << 16, 'x');
-  EXPECT_THROW(large.AppendResultRecord(record), std::runtime_error);
+// A result file that cannot be put in place names the temporary file that
+// keeps its lines.
+TEST(ResultFileTest, ACommitThatFailsNamesTheTemporaryFile) {
+  test::TempDir dir;
+  const auto path = dir / "result.csv";
+  ResultFile file;
+  ASSERT_TRUE(file.Open(path));
+  file.WriteHeader();
+  const std::filesystem::path temporary = file.TemporaryPath();
+  std::filesystem::create_directories(path / "inside");  // a folder in the way
+  try {
+    file.Commit();
+    ADD_FAILURE() << "the commit did not fail";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find(temporary.string()), std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(test::ReadFileBytes(temporary), kResultHeader + "\r\n");
 }
 
 // A UTF-8 file: byte-order mark, the same header, quoting and line ends,
@@ -144,7 +240,7 @@ TEST(ResultFileTest, Utf8FileKeepsEveryCharacterBehindAByteOrderMark) {
   EXPECT_EQ(file.Encoding(), ResultEncoding::kUtf8);
   file.WriteHeader();
   file.AppendResultRecord(record);
-  file.Close();
+  file.Commit();
 
   const std::string bytes = test::ReadFileBytes(path);
   EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
@@ -175,7 +271,7 @@ TEST(ResultFileTest, CsvReaderSeesThirteenValuesPerRecord) {
   file.WriteHeader();
   file.AppendResultRecord(SampleRecord());
   file.AppendResultRecord(tricky);
-  file.Close();
+  file.Commit();
 
   const auto rows = test::ReadCsvWithPython(path);
   ASSERT_EQ(rows.size(), 3u);

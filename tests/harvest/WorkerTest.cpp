@@ -52,6 +52,16 @@ class ThreadedWorkerTest : public ::testing::Test {
     return route;
   }
 
+  // 猫 (101) lists q111 and q222, 犬 (202) Q111 and q333, which has no
+  // page; q222's page waits for the file `holdQ222` when one is named.
+  void ServeTwoCategories(const std::filesystem::path& holdQ222 = {}) {
+    Route q222 = Question("q222", "question-no-best.html");
+    q222.holdUntil = holdQ222;
+    server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
+                       Page(SearchTarget("202"), "search-alt-count.html"),
+                       Question("q111", "question-full.html"), q222});
+  }
+
   void Run(const std::function<void(TMyThread&)>& beforeStart = {}) {
     HarvestSetup setup{conditions_, &home_.tree, home_.database.get(), site_};
     test::RunWorker(host_, fields_, std::move(setup), beforeStart);
@@ -103,10 +113,7 @@ class ThreadedWorkerTest : public ::testing::Test {
 TEST_F(ThreadedWorkerTest, TwoCategoriesWriteEveryQuestionOnce) {
   conditions_.CategoryList = "1,2,";
   fields_.TaskbarReady = true;
-  server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
-                     Page(SearchTarget("202"), "search-alt-count.html"),
-                     Question("q111", "question-full.html"),
-                     Question("q222", "question-no-best.html")});
+  ServeTwoCategories();
   Run();
 
   EXPECT_FALSE(host_.runningAtEnd);
@@ -162,12 +169,15 @@ TEST_F(ThreadedWorkerTest, AStopBeforeAQuestionsDownloadWritesNothingForIt) {
   server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
                      Question("q111", "question-full.html"),
                      Question("q222", "question-full.html")});
+  test::WriteFileBytes(conditions_.OutputPath, "old");
   // The first status text comes as q111 is found, before its page is asked for.
   Run([this](TMyThread& worker) {
     host_.onStatus = [&worker](const std::string&) { worker.Terminate(); };
   });
 
-  EXPECT_EQ(OutputLines(), std::vector<std::string>{kResultHeader});
+  // Stopped before its first record: the file that was there stays.
+  EXPECT_EQ(ReadFileBytes(conditions_.OutputPath), "old");
+  EXPECT_EQ(test::FileNames(home_.dir.path()), (std::vector<std::string>{"db", "out.csv"}));
   EXPECT_EQ(RequestCount("/search"), 1);
   EXPECT_EQ(RequestCount("/qa/question_detail/"), 0);
   EXPECT_FALSE(std::filesystem::exists(home_.DownloadFile()));
@@ -177,10 +187,7 @@ TEST_F(ThreadedWorkerTest, AStopBeforeAQuestionsDownloadWritesNothingForIt) {
 
 TEST_F(ThreadedWorkerTest, AStopWhileAPageIsFetchedStillWritesItsWholeRecord) {
   conditions_.CategoryList = "1,2,";
-  server_.SetRoutes({Page(SearchTarget("101"), "search-two.html"),
-                     Page(SearchTarget("202"), "search-alt-count.html"),
-                     Question("q111", "question-full.html"),
-                     Question("q222", "question-no-best.html")});
+  ServeTwoCategories();
   const std::vector<std::string> uninterrupted = UninterruptedLines();
   ASSERT_EQ(uninterrupted.size(), 4u);
   // A pause that would outlast the test unless the stop cuts it short.
@@ -203,6 +210,7 @@ TEST_F(ThreadedWorkerTest, AStopWhileAPageIsFetchedStillWritesItsWholeRecord) {
 
 TEST_F(ThreadedWorkerTest, ARunWithoutResultsWritesTheHeaderOnly) {
   server_.SetRoutes({Page("/search", "search-none.html")});
+  test::WriteFileBytes(conditions_.OutputPath, "old");
   Run();
   EXPECT_EQ(ReadFileBytes(conditions_.OutputPath), kResultHeader + "\r\n");
   EXPECT_EQ(host_.resultAtEnd, 0);
@@ -211,10 +219,12 @@ TEST_F(ThreadedWorkerTest, ARunWithoutResultsWritesTheHeaderOnly) {
 
 TEST_F(ThreadedWorkerTest, ARunThatReachesNoPageReportsTheSite) {
   site_.mainHost = site_.questionHost = "127.0.0.1:" + std::to_string(test::ClosedLocalPort());
+  test::WriteFileBytes(conditions_.OutputPath, "old");
   Run();
   EXPECT_EQ(host_.resultAtEnd, 2);
   EXPECT_EQ(host_.errorAtEnd, "");
-  EXPECT_EQ(ReadFileBytes(conditions_.OutputPath), kResultHeader + "\r\n");
+  EXPECT_EQ(ReadFileBytes(conditions_.OutputPath), "old");
+  EXPECT_EQ(test::FileNames(home_.dir.path()), (std::vector<std::string>{"db", "out.csv"}));
 }
 
 TEST_F(ThreadedWorkerTest, AResultFileThatCannotBeOpenedEndsTheRunWithItsText) {
@@ -228,11 +238,16 @@ TEST_F(ThreadedWorkerTest, AResultFileThatCannotBeOpenedEndsTheRunWithItsText) {
 }
 
 TEST_F(ThreadedWorkerTest, AResultFileThatCannotBeWrittenEndsTheRunWithItsText) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  conditions_.OutputPath = "/dev/full";
-  Run();
+  test::WriteFileBytes(conditions_.OutputPath, "old");
+  {
+    // The header is the first thing the run writes, before the database.
+    const test::FileSizeLimit full(16);
+    Run();
+  }
   EXPECT_TRUE(host_.ended);
-  EXPECT_NE(host_.errorAtEnd.find("/dev/full"), std::string::npos) << host_.errorAtEnd;
+  EXPECT_NE(host_.errorAtEnd.find(conditions_.OutputPath), std::string::npos) << host_.errorAtEnd;
+  EXPECT_EQ(ReadFileBytes(conditions_.OutputPath), "old");
+  EXPECT_EQ(RequestCount("/"), 0);
 }
 
 TEST_F(ThreadedWorkerTest, ADatabaseFailureEndsTheRunWithItsText) {
@@ -244,11 +259,42 @@ TEST_F(ThreadedWorkerTest, ADatabaseFailureEndsTheRunWithItsText) {
   const std::string command =
       std::string(GLEANORY_PYTHON) + " -c \"" + script + "\" '" + home_.databasePath.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
+  test::WriteFileBytes(conditions_.OutputPath, "old");
   Run();
   EXPECT_TRUE(host_.ended);
   EXPECT_NE(host_.errorAtEnd, "");
-  EXPECT_EQ(OutputLines().size(), 1u);
-  EXPECT_FALSE(std::filesystem::exists(home_.DownloadFile()));
+  EXPECT_EQ(ReadFileBytes(conditions_.OutputPath), "old") << "failed before its first record";
+  EXPECT_EQ(test::FileNames(home_.dir.path()), (std::vector<std::string>{"db", "out.csv"}));
+}
+
+// Records reach the file as they are written, and a salvage while a page is
+// on its way (a program that ends at once) keeps them in the chosen file,
+// each as an uninterrupted run writes it; the worker writes nothing after.
+TEST_F(ThreadedWorkerTest, ASalvageWhileAPageIsFetchedKeepsTheWholeRecordsWritten) {
+  conditions_.CategoryList = "1,2,";
+  ServeTwoCategories();
+  const std::vector<std::string> uninterrupted = UninterruptedLines();
+  ASSERT_EQ(uninterrupted.size(), 4u);
+  test::WriteFileBytes(conditions_.OutputPath, "old");
+  const auto release = home_.dir / "release";
+  ServeTwoCategories(release);
+
+  const int asked = RequestCount("/qa/question_detail/q222");
+  std::string writtenBefore;
+  Run([&](TMyThread& worker) {
+    host_.whileServing = [&] {
+      if (!writtenBefore.empty() || RequestCount("/qa/question_detail/q222") == asked) return;
+      writtenBefore = ReadFileBytes(worker.State().CsvFile.TemporaryPath());
+      worker.SalvageResultFile();
+      test::WriteFileBytes(release, "");
+    };
+  });
+
+  const std::string header = kResultHeader + "\r\n";
+  EXPECT_EQ(writtenBefore, header + uninterrupted[1] + "\r\n");
+  EXPECT_EQ(OutputLines(), (std::vector<std::string>{kResultHeader, uninterrupted[1]}));
+  EXPECT_EQ(test::FileNames(home_.dir.path()),
+            (std::vector<std::string>{"db", "out.csv", "release", "uninterrupted.csv"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace gleanory::test {
 
@@ -23,6 +24,9 @@ class TempDir {
 
 // The whole content of a file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
+
+// The names of the files and folders in `folder`, sorted.
+std::vector<std::string> FileNames(const std::filesystem::path& folder);
 
 // Writes bytes to a file, replacing it.
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);

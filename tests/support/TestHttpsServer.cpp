@@ -131,6 +131,7 @@ std::string RouteJson(const TestHttpsServer::Route& route) {
   json << "}, \"delay\": " << route.delaySeconds << ", \"trickle\": " << route.trickleBytes;
   if (route.cutAfterBytes)
     json << ", \"cut\": " << *route.cutAfterBytes << ", \"stall\": " << route.stallSeconds;
+  if (!route.holdUntil.empty()) json << ", \"hold\": " << JsonString(route.holdUntil.string());
   json << '}';
   return json.str();
 }

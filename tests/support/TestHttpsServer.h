@@ -43,6 +43,8 @@ class TestHttpsServer {
     std::size_t trickleBytes = 0;  // > 0: body sent this many bytes at a time, 10 ms apart
     std::optional<std::size_t> cutAfterBytes{};  // send only this much of the body, then
     double stallSeconds = 0;                     // wait this long and close the connection
+    // Not empty: the response waits until a file of this name exists.
+    std::filesystem::path holdUntil{};
   };
 
   // Starts a server that answers 404 to everything until routes are set.

@@ -51,6 +51,9 @@ Route fields (all optional):
             still announces the full length. With a "stall" this is a server
             that stops sending; without, a connection lost mid-body.
   stall     see "cut".
+  hold      a file name: the response waits until this file exists (checked
+            every 10 ms), so a test can keep a request open for exactly as
+            long as it needs to act while the request is in flight.
 
 Request log
 -----------
@@ -77,6 +80,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 DEFAULT_CONTENT_TYPE = "text/html; charset=UTF-8"
 TRICKLE_PAUSE_SECONDS = 0.01
+HOLD_POLL_SECONDS = 0.01
 
 
 class RecordingReader:
@@ -162,6 +166,8 @@ class Handler(BaseHTTPRequestHandler):
         if body is None:
             route = {"status": 404}
             body = ("no route for " + self.path).encode("utf-8")
+        while "hold" in route and not os.path.exists(route["hold"]):
+            time.sleep(HOLD_POLL_SECONDS)
         time.sleep(route.get("delay", 0))
         self.send_response(route.get("status", 200))
         headers = route.get("headers", {})
