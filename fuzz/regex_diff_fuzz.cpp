@@ -15,11 +15,25 @@
 //
 // Input layout:
 //   byte 0     options: bit 0 ignore case, 1 multi-line, 2 single line,
-//              3 extended
+//              3 extended; bit 4 the wider syntax: letters with three case
+//              partners, more negated classes, option groups and changes,
+//              branch resets (inputs without it read as they always have,
+//              so that the corpus keeps its cases)
 //   then       generator choices for the pattern; the bytes left over after
 //              the pattern pick the subject's characters
 //
 // Differences of meaning, kept out of the generated syntax:
+//   - An option change for the rest of the group ("(?i)") takes the
+//     group's later alternatives into its own scope in ours: "a(?i)b|c" is
+//     "a" followed by "b" or "c"; in PCRE2 it is "ab" or "c". Such changes
+//     are generated at the start of an alternative only, where both agree,
+//     and not in conditionals and branch resets, whose "|" the change's
+//     scope would take in too.
+//   - Under ignore case ours joins every character the simple case
+//     mappings link, so "İ" (its lower case "i") and "ı" (its upper case
+//     "I") are equal to "i" and "I"; PCRE2 keeps both apart. The alphabet
+//     holds the other letters with more than one partner ("ſ", "ς", KELVIN
+//     SIGN) but not these two.
 //   - "\p{Script}" in PCRE2 also takes characters whose script extensions
 //     name the script ("ー" is Hiragana and Katakana there); ours takes the
 //     script alone, which PCRE2 spells "\p{sc:Script}".
@@ -77,7 +91,11 @@
 //     ours), and the retry ignores every "(*SKIP:name)" reached before too
 //     ("a(*MARK:m)(*SKIP:m)(*SKIP:n)b|." on "ac" is "1:a|2:c" there, "2:c"
 //     here). Patterns with "(*SKIP:" and "\A", "^", "\G" or a second
-//     "(*SKIP:" are skipped.
+//     "(*SKIP:" are skipped. Each retry also starts PCRE2's match limit
+//     afresh, so a "(*SKIP:name)" that no mark of the pattern pairs with,
+//     inside repeated groups, can keep PCRE2 busy for hours
+//     ("(?:(?:\w+\w+|\n*ア+?){1,}(*SKIP:n)){0,2}[ぁ-ん]" on "kkkkkkkkkkſc"
+//     takes 40 s with a limit of 100000); such patterns are skipped too.
 //   - (*COMMIT), (*PRUNE), (*SKIP) and (*THEN) backtracked onto in a called
 //     group make that call fail in both. Where recursions nest, PCRE2 10.42
 //     goes on past such a verb in a recursion that has returned
@@ -95,6 +113,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,12 +151,16 @@ class TChoices {
 
 // The pattern as each engine reads it.
 struct TDiffPattern {
+  bool Wide = false;  // the wider syntax (input byte 0, bit 4)
   std::u16string Ours;
   std::u16string Pcre2;
   int Atoms = 0;
   bool HasAnyChar = false;    // "." in the pattern
   bool HasGlobalPos = false;  // "\G" in the pattern
   bool HasVerb = false;       // a backtracking-control verb in the pattern
+  // Capturing groups opened so far (less those a branch reset numbers
+  // again).
+  std::size_t GroupCount = 0;
   // Per capturing group in number order: closed yet (so that a
   // back-reference may name it)?
   std::vector<bool> GroupClosed;
@@ -159,10 +182,20 @@ struct TDiffPattern {
 
 // Characters of literals and subjects: both cases, digits, white space,
 // kana of both widths, a letter with a case pair outside ASCII and one
-// outside the BMP.
+// outside the BMP (the last).
 constexpr std::u16string_view kAlphabet[] = {u"a",  u"b",  u"c", u"A",  u"B",         u"1",  u"2",
                                              u"_",  u" ",  u"-", u"\n", u"あ",        u"ア", u"ｱ",
                                              u"ー", u"漢", u"é", u"É",  u"\U0001F600"};
+// The wider syntax's: also letters whose case set holds three ("s" "S"
+// "ſ", "σ" "Σ" "ς", "k" "K" KELVIN SIGN).
+constexpr std::u16string_view kWideAlphabet[] = {
+    u"a", u"b",  u"c",  u"A", u"B", u"1", u"2", u"_",      u" ", u"-", u"\n", u"あ", u"ア",
+    u"ｱ", u"ー", u"漢", u"é", u"É", u"s", u"ſ", u"\u212A", u"k", u"σ", u"ς",  u"Σ",  u"\U0001F600"};
+
+std::span<const std::u16string_view> Alphabet(bool wide) {
+  if (wide) return kWideAlphabet;
+  return kAlphabet;
+}
 
 // Class atoms as (ours, PCRE2).
 struct TClassAtom {
@@ -192,9 +225,20 @@ constexpr TClassAtom kClasses[] = {
     {u"\\p{Katakana}", u"\\p{sc:Katakana}"},
     {u"[[:alpha:]]", u"[[:alpha:]]"},
     {u"[[:^space:]]", u"[[:^space:]]"},
+    // The wider syntax's only.
+    {u"[^bc]", u"[^bc]"},
+    {u"[^A-Z]", u"[^A-Z]"},
+    {u"[^\\d]", u"[^\\d]"},
+    {u"[sσK]", u"[sσK]"},
+    {u"[^kς]", u"[^kς]"},
 };
+constexpr std::size_t kNarrowClasses = std::size(kClasses) - 5;
 
 constexpr std::u16string_view kAnchors[] = {u"^", u"$", u"\\A", u"\\z", u"\\b", u"\\B", u"\\G"};
+
+// Option changes for the rest of the group, at the start of an alternative.
+constexpr std::u16string_view kInlineOptions[] = {u"(?i)",   u"(?-i)",   u"(?-is)",
+                                                  u"(?s-i)", u"(?i-ms)", u"(?m-si)"};
 
 // What a generated piece can do: take a quantifier (anchors cannot), and
 // match the empty text.
@@ -204,6 +248,7 @@ struct TPiece {
 };
 
 TPiece AddAlternation(TChoices& in, TDiffPattern& out, int depth);
+TPiece AddSequence(TChoices& in, TDiffPattern& out, int depth);
 
 std::u16string NumberText(std::size_t number) {
   const std::string digits = std::to_string(number);
@@ -212,14 +257,15 @@ std::u16string NumberText(std::size_t number) {
 
 // A class atom: it takes one character whatever the options.
 void AddClass(TChoices& in, TDiffPattern& out) {
-  const TClassAtom& c = kClasses[in.Next(std::size(kClasses))];
+  const TClassAtom& c = kClasses[in.Next(out.Wide ? std::size(kClasses) : kNarrowClasses)];
   out.Add(c.Ours, c.Pcre2);
   out.HasAnyChar = out.HasAnyChar || c.Ours == u".";
 }
 
 void AddClassOrLiteral(TChoices& in, TDiffPattern& out) {
   if (in.Next(2) == 0) {
-    out.Add(kAlphabet[in.Next(std::size(kAlphabet))]);
+    const auto alphabet = Alphabet(out.Wide);
+    out.Add(alphabet[in.Next(alphabet.size())]);
     return;
   }
   AddClass(in, out);
@@ -247,29 +293,65 @@ bool AddBackReference(TChoices& in, TDiffPattern& out) {
   return true;
 }
 
-// Capturing groups are all named "g" and their number, so that "\k<gN>"
-// is group N in both engines.
-TPiece AddGroup(TChoices& in, TDiffPattern& out, int depth) {
-  static constexpr std::u16string_view kOpeners[] = {u"(", u"(?:", u"(?>", u"(?=", u"(?!"};
-  const std::size_t kind = in.Next(std::size(kOpeners) + 1);
-  std::size_t group = 0;
-  if (kind == 0 || kind == std::size(kOpeners)) {
-    std::vector<std::size_t> around;
-    for (std::size_t g = 0; g < out.GroupClosed.size(); ++g)
-      if (!out.GroupClosed[g]) around.push_back(g + 1);
+// Opens capturing group number out.GroupCount + 1: a new one, or, in a
+// later alternative of a branch reset, one whose number an earlier
+// alternative gave (written the same way, named or not, as PCRE2 wants).
+std::size_t OpenGroup(TDiffPattern& out, bool named) {
+  const std::size_t group = ++out.GroupCount;
+  std::vector<std::size_t> around;
+  for (std::size_t g = 0; g < out.GroupClosed.size(); ++g)
+    if (!out.GroupClosed[g]) around.push_back(g + 1);
+  if (group > out.GroupClosed.size()) {
     out.GroupsAround.push_back(around);
     out.Called.push_back(false);
     out.GroupClosed.push_back(false);
-    out.GroupNamed.push_back(kind != 0);
-    group = out.GroupClosed.size();
-    if (kind == 0)
-      out.Add(u"(");
-    else
-      out.Add(u"(?<g" + NumberText(group) + u">");
+    out.GroupNamed.push_back(named);
   } else {
-    out.Add(kOpeners[kind]);
+    std::vector<std::size_t>& all = out.GroupsAround[group - 1];
+    all.insert(all.end(), around.begin(), around.end());
+    out.GroupClosed[group - 1] = false;
   }
-  const TPiece body = AddAlternation(in, out, depth + 1);
+  if (out.GroupNamed[group - 1])
+    out.Add(u"(?<g" + NumberText(group) + u">");
+  else
+    out.Add(u"(");
+  return group;
+}
+
+// "(?|...)": each alternative numbers its groups from the count before the
+// group; after it numbering goes on from the greatest count reached.
+TPiece AddBranchReset(TChoices& in, TDiffPattern& out, int depth) {
+  const std::size_t base = out.GroupCount;
+  bool nullable = AddSequence(in, out, depth).Nullable;
+  std::size_t most = out.GroupCount;
+  while (out.Atoms < kMaxAtoms && in.Next(3) == 1) {
+    out.Add(u"|");
+    out.GroupCount = base;
+    nullable = AddSequence(in, out, depth).Nullable || nullable;
+    most = std::max(most, out.GroupCount);
+  }
+  out.GroupCount = most;
+  return {true, nullable};
+}
+
+// Capturing groups are all named "g" and their number, so that "\k<gN>"
+// is group N in both engines.
+TPiece AddGroup(TChoices& in, TDiffPattern& out, int depth) {
+  // The wider syntax's from the branch reset on.
+  static constexpr std::u16string_view kOpeners[] = {
+      u"(",     u"(?:",    u"(?>",    u"(?=",    u"(?!",     u"(?|",     u"(?i:",
+      u"(?-i:", u"(?-is:", u"(?s-i:", u"(?-mi:", u"(?i-sm:", u"(?ms-i:",
+  };
+  constexpr std::size_t kBranchReset = 5;
+  const std::size_t openers = out.Wide ? std::size(kOpeners) : kBranchReset;
+  const std::size_t kind = in.Next(openers + 1);
+  std::size_t group = 0;
+  if (kind == 0 || kind == openers)
+    group = OpenGroup(out, kind != 0);
+  else
+    out.Add(kOpeners[kind]);
+  const TPiece body = kind == kBranchReset ? AddBranchReset(in, out, depth + 1)
+                                           : AddAlternation(in, out, depth + 1);
   out.Add(u")");
   if (group > 0) out.GroupClosed[group - 1] = true;
   const bool lookAhead = kind == 3 || kind == 4;
@@ -287,8 +369,6 @@ TPiece AddVerb(TChoices& in, TDiffPattern& out) {
   out.HasVerb = true;
   return {false, true};
 }
-
-TPiece AddSequence(TChoices& in, TDiffPattern& out, int depth);
 
 // The groups, by number, that are closed (or still open) so far.
 std::vector<std::size_t> GroupsWhere(const TDiffPattern& out, bool closed) {
@@ -337,16 +417,21 @@ TPiece AddCall(TChoices& in, TDiffPattern& out) {
   if (in.Next(2) == 0 && !closed.empty()) {
     const std::size_t g = closed[in.Next(closed.size())];
     const std::u16string number = NumberText(g);
-    const std::u16string back = NumberText(out.GroupClosed.size() - g + 1);
     const std::u16string name = u"g" + number;
     out.Called[g] = true;
-    // The spellings by number first; those by name only for a named group.
-    const std::u16string spellings[] = {
-        u"(?" + number + u")", u"\\g<" + number + u">", u"\\g'" + number + u"'",
-        u"(?-" + back + u")",  u"\\g<-" + back + u">",  u"(?&" + name + u")",
-        u"(?P>" + name + u")", u"\\g<" + name + u">",
-    };
-    out.Add(spellings[in.Next(out.GroupNamed[g - 1] ? 8 : 5)]);
+    // The spellings by number; relative ones when the group lies within
+    // the count so far (a branch reset alternative may not have reached
+    // it); those by name for a named group.
+    std::vector<std::u16string> spellings = {u"(?" + number + u")", u"\\g<" + number + u">",
+                                             u"\\g'" + number + u"'"};
+    if (g <= out.GroupCount) {
+      const std::u16string back = NumberText(out.GroupCount - g + 1);
+      spellings.insert(spellings.end(), {u"(?-" + back + u")", u"\\g<-" + back + u">"});
+    }
+    if (out.GroupNamed[g - 1])
+      spellings.insert(spellings.end(),
+                       {u"(?&" + name + u")", u"(?P>" + name + u")", u"\\g<" + name + u">"});
+    out.Add(spellings[in.Next(spellings.size())]);
     return {true, true};
   }
   const std::vector<std::size_t> open = GroupsWhere(out, false);
@@ -442,21 +527,30 @@ TPiece AddSequence(TChoices& in, TDiffPattern& out, int depth) {
   return {true, nullable};
 }
 
+// An alternative, at times after an option change for the rest of the
+// group (not in conditionals and branch resets, where ours takes the later
+// branches into the change's scope as well).
+TPiece AddAlternative(TChoices& in, TDiffPattern& out, int depth) {
+  if (out.Wide && in.Next(8) == 1) out.Add(kInlineOptions[in.Next(std::size(kInlineOptions))]);
+  return AddSequence(in, out, depth);
+}
+
 TPiece AddAlternation(TChoices& in, TDiffPattern& out, int depth) {
-  bool nullable = AddSequence(in, out, depth).Nullable;
+  bool nullable = AddAlternative(in, out, depth).Nullable;
   while (out.Atoms < kMaxAtoms && in.Next(4) == 1) {
     out.Add(u"|");
-    nullable = AddSequence(in, out, depth).Nullable || nullable;
+    nullable = AddAlternative(in, out, depth).Nullable || nullable;
   }
   return {true, nullable};
 }
 
 // The subject; without the character outside the BMP (the alphabet's last)
 // when bmpOnly.
-std::u16string MakeSubject(const uint8_t* p, std::size_t n, bool bmpOnly) {
+std::u16string MakeSubject(const uint8_t* p, std::size_t n, bool bmpOnly, bool wide) {
   std::u16string subject;
-  const std::size_t letters = std::size(kAlphabet) - (bmpOnly ? 1 : 0);
-  for (std::size_t i = 0; i < n && i < kMaxSubject; ++i) subject += kAlphabet[p[i] % letters];
+  const auto alphabet = Alphabet(wide);
+  const std::size_t letters = alphabet.size() - (bmpOnly ? 1 : 0);
+  for (std::size_t i = 0; i < n && i < kMaxSubject; ++i) subject += alphabet[p[i] % letters];
   return subject;
 }
 
@@ -557,14 +651,24 @@ bool Pcre2Matches(pcre2_code* code, const std::u16string& subject, bool hasGloba
 }
 
 // A "(*SKIP:name)" that may find no mark where PCRE2's retry of the attempt
-// differs: an anchored pattern, or a second "(*SKIP:name)".
+// differs: an anchored pattern, or a second "(*SKIP:name)"; or one that no
+// mark of the pattern pairs with, inside a repeated group, where PCRE2
+// retries again and again.
 bool HasSkipNameRetry(const std::u16string& pattern) {
   const std::size_t first = pattern.find(u"(*SKIP:");
-  return first != std::u16string::npos &&
-         (pattern.find(u"(*SKIP:", first + 1) != std::u16string::npos ||
-          pattern.find(u"\\A") != std::u16string::npos ||
-          pattern.find(u'^') != std::u16string::npos ||
-          pattern.find(u"\\G") != std::u16string::npos);
+  if (first == std::u16string::npos) return false;
+  const bool paired = pattern[first + 7] == u'm'
+                          ? pattern.find(u"(*MARK:m)") != std::u16string::npos
+                          : pattern.find(u"(*:n)") != std::u16string::npos;
+  bool repeatedAfter = false;
+  for (std::size_t i = first; i + 1 < pattern.size(); ++i)
+    repeatedAfter =
+        repeatedAfter || (pattern[i] == u')' && std::u16string_view(u"*+?{").find(pattern[i + 1]) !=
+                                                    std::u16string_view::npos);
+  return (!paired && repeatedAfter) ||
+         pattern.find(u"(*SKIP:", first + 1) != std::u16string::npos ||
+         pattern.find(u"\\A") != std::u16string::npos ||
+         pattern.find(u'^') != std::u16string::npos || pattern.find(u"\\G") != std::u16string::npos;
 }
 
 // A verb that cuts backtracking, or "(*ACCEPT)", in a pattern with a call
@@ -625,8 +729,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const unsigned options = data[0] & 0x0F;
   TChoices in(data + 1, size - 1);
   TDiffPattern pattern;
+  pattern.Wide = (data[0] & 0x10) != 0;
   AddAlternation(in, pattern, 0);
-  const std::u16string subject = MakeSubject(in.Rest(), in.Left(), pattern.HasAnyChar);
+  const std::u16string subject =
+      MakeSubject(in.Rest(), in.Left(), pattern.HasAnyChar, pattern.Wide);
   if (HasThenAndLookAround(pattern.Ours) || HasSkipNameRetry(pattern.Ours) ||
       HasVerbAndCall(pattern))
     return 0;

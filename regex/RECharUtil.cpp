@@ -33,7 +33,10 @@ struct TRECaseTable {
   std::vector<std::pair<char32_t, char32_t>> Sets;
   TRECaseTable() {
     for (char32_t c = 0; c <= kLastCased; ++c) {
-      const char32_t fold = REIsSurrogate(c) ? c : CaseFoldOf(c);
+      // Most characters have no case mapping: one look-up tells.
+      TUnicodeCharRecord record{};
+      GetCharType(c, record);
+      const char32_t fold = record.CaseDelta == 0 || REIsSurrogate(c) ? c : CaseFoldOf(c);
       // A simple case mapping stays within its plane.
       if (c < 0x10000) Fold[c] = static_cast<char16_t>(fold);
       if (fold == c) continue;
@@ -114,6 +117,11 @@ constexpr bool IsHalfKana(char32_t c) {
   return c >= 0xFF61 && c <= 0xFF9F;
 }
 
+// Kept here, where the comparisons inline it.
+char32_t FoldCase(char32_t c) {
+  return c < 0x10000 ? CaseTable().Fold[c] : CaseFoldOf(c);
+}
+
 }  // namespace
 
 void REAppendCodePoint(std::u16string& text, char32_t c) {
@@ -127,7 +135,7 @@ void REAppendCodePoint(std::u16string& text, char32_t c) {
 }
 
 char32_t RECaseFold(char32_t c) {
-  return c < 0x10000 ? CaseTable().Fold[c] : CaseFoldOf(c);
+  return FoldCase(c);
 }
 
 std::u32string RECaseForms(char32_t c) {
@@ -179,7 +187,7 @@ char32_t REKatakanaForm(char32_t c) {
 char32_t REReadFolded(const char16_t* p, const char16_t* end, TRECompareOptions options,
                       int& units) {
   char32_t c = REReadCodePoint(p, end, units);
-  if (options & coIgnoreCase) c = RECaseFold(c);
+  if (options & coIgnoreCase) c = FoldCase(c);
   if (options & coIgnoreWidth) {
     if (c >= 0x20 && c <= 0x7E) {
       c = REFullWidthForm(c);

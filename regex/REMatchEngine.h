@@ -79,10 +79,9 @@ class TREMatchEngine {
   const TRENFAState* StepVerb(const TRENFAState* t, const char16_t* p);
   // Ends the innermost open look-around, or else the whole match, at p.
   const TRENFAState* StepAccept(const TRENFAState* t, const char16_t*& p);
-  // Closes at p the groups open around group from, innermost first, up to
-  // but not including group stop. (*ACCEPT) uses it, and so can a return
-  // from a subroutine call.
-  void CloseOpenGroups(int from, int stop, const char16_t* p);
+  // Closes at p the groups open around an (*ACCEPT) (its group scope),
+  // innermost first, up to but not including group stop.
+  void CloseOpenGroups(int scope, int stop, const char16_t* p);
   void SetMark(int name, bool isMark, const char16_t* p);
   TREVerbOutcome VerbBacktracked(const TRENFAState*& t, const char16_t*& p);
   // (*THEN) backtracked onto: the next branch of its alternation, or the

@@ -50,7 +50,7 @@ const TRENFAState* TREMatchEngine::StepAccept(const TRENFAState* t, const char16
     --i;
   if (i < 0 || FState.Frames[i] < call) {
     if (call < 0) {
-      CloseOpenGroups(t->GroupIndex, 0, p);
+      CloseOpenGroups(t->GroupScope, 0, p);
       return t->TransitFirst;  // the end of the pattern
     }
     // The call ends here: nothing inside it is tried again, and matching
@@ -62,15 +62,18 @@ const TRENFAState* TREMatchEngine::StepAccept(const TRENFAState* t, const char16
   FState.Frames.resize(i + 1);
   const TREBackTrackEntry& frame = FState.Stack[FState.Frames.back()];
   const TRENFAState* open = frame.Transition;
-  CloseOpenGroups(t->GroupIndex, open->GroupIndex, p);
+  CloseOpenGroups(t->GroupScope, open->GroupIndex, p);
   // The body counts as matched: a look-ahead goes back to where it began, a
   // look-behind's body is taken to end where it must.
   p = frame.P;
   return open->ExtendFirst;  // the look-around's closing transition
 }
 
-void TREMatchEngine::CloseOpenGroups(int from, int stop, const char16_t* p) {
-  for (int g = from; g != stop && g > 0; g = FProgram.States.GroupParent(g)) GroupEnd(g, p);
+void TREMatchEngine::CloseOpenGroups(int scope, int stop, const char16_t* p) {
+  const TREStateList& states = FProgram.States;
+  for (; scope > 0 && states.GroupScope(scope).Group != stop;
+       scope = states.GroupScope(scope).Parent)
+    GroupEnd(states.GroupScope(scope).Group, p);
 }
 
 TREMatchEngine::TREVerbOutcome TREMatchEngine::VerbBacktracked(const TRENFAState*& t,

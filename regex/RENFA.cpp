@@ -84,7 +84,6 @@ void TRENFA::Build() {
   Add(FProgram.ExitState, nkEnd, -1, TContext{});
   FRoot = root;
   FGroupBegins.assign(FProgram.Groups.Count(), nullptr);
-  FStates->FGroupParents.assign(FProgram.Groups.Count(), 0);
   TREOptimizeCollector collector(FProgram.OptimizeData, FProgram.MaxBranch);
   collector.Begin(FProgram.EntryState, FProgram.ExitState);
   FCollector = &collector;
@@ -266,7 +265,8 @@ TREMatchLenStateRec TRENFA::GenerateNode(const TRECode* node, int from, int to, 
       FGroupBegins[bin->GroupIndex] = begin;
       TContext innerContext = context;
       innerContext.GroupIndex = bin->GroupIndex;
-      FStates->FGroupParents[bin->GroupIndex] = context.GroupIndex;
+      innerContext.GroupScope = static_cast<int>(FStates->FGroupScopes.size());
+      FStates->FGroupScopes.push_back({bin->GroupIndex, context.GroupScope});
       const TREMatchLenStateRec result = Generate(bin->Left, inner, outer, innerContext);
       Add(outer, nkGroupEnd, to, context)->GroupIndex = bin->GroupIndex;
       return result;

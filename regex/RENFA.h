@@ -23,6 +23,7 @@ class TRENFA {
  private:
   struct TContext {
     int GroupIndex = 0;
+    int GroupScope = 0;  // index into the state list's group scopes
     bool InBranch = false;
     bool Unremembered = false;
     bool InBehind = false;  // inside a look-behind body

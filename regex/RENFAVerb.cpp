@@ -43,6 +43,7 @@ TREMatchLenStateRec TRENFA::GenerateVerb(const TREBinCode* bin, int from, int to
   // (*MARK) and (*ACCEPT) leave what fails failing, so restarts are still
   // remembered with them.
   if (kind == nkAccept) {
+    t->GroupScope = context.GroupScope;
     FStates->FHasAccept = true;
   } else if (kind != nkMark) {
     FStates->FHasCuttingVerb = true;

@@ -46,6 +46,9 @@ struct TRENFAState {
   int MemoIndex = -1;
   // Verbs: the index of their name in the program's mark names, or -1.
   int NameIndex = -1;
+  // (*ACCEPT): the capturing groups around it, as an index into the state
+  // list's group scopes (0: none).
+  int GroupScope = 0;
   // (*THEN), and the way into each branch of an alternation holding one:
   // the alternation they belong to (-1: none).
   int ThenScope = -1;
@@ -62,8 +65,15 @@ class TREStateList {
   std::deque<TRENFAState>& Transitions() { return FTransitions; }
   const std::deque<TRENFAState>& Transitions() const { return FTransitions; }
   int MemoCount() const { return FMemoCount; }
-  // The innermost capturing group around group g (0 for the outermost).
-  int GroupParent(int g) const { return FGroupParents[g]; }
+  // A capturing group as it stands in the pattern, with the scope of the
+  // group around it. Groups that a branch reset numbers alike stand in
+  // scopes of their own, each with its own parent.
+  struct TGroupScope {
+    int Group = 0;
+    int Parent = 0;
+  };
+  // Scope 0 is outside every group.
+  const TGroupScope& GroupScope(int scope) const { return FGroupScopes[scope]; }
   // Does the graph hold a verb that cuts backtracking ((*PRUNE), (*SKIP),
   // (*THEN), (*COMMIT))? Start positions must then be tried one by one.
   bool HasCuttingVerb() const { return FHasCuttingVerb; }
@@ -80,7 +90,7 @@ class TREStateList {
   std::deque<TRENFAState> FTransitions;
   std::vector<bool> FRemembered;
   int FMemoCount = 0;
-  std::vector<int> FGroupParents;
+  std::vector<TGroupScope> FGroupScopes{TGroupScope{}};
   bool FHasCuttingVerb = false;
   bool FHasAccept = false;
 

@@ -66,6 +66,9 @@ TEST(RegexVerbs, WhatTheSearchFinds) {
       // nothing without one; a (*MARK) reached after it is not looked at.
       {"aa(*MARK:m)b(*SKIP:m)x|.", "", "aabc", "3:b|4:c"},
       {"a(*SKIP:n)b|.", "", "ac", "1:a|2:c"},
+      // Unpaired inside nested repetitions: passed over at once, every time.
+      {"(?:(?:\\w+\\w+|\n*ア+?){1,}(*SKIP:n)){0,2}[ぁ-ん]", "", "kkkkkkkkkkſc", ""},
+      {"(?:(?:\\w+|\n*ア+?){1,}(*SKIP:n)){0,2}[ぁ-ん]", "", "kkkkkkkkkkſあ", "1:kkkkkkkkkkſあ"},
       {"a(*SKIP:m)(*MARK:m)x|.", "", "ab", "1:a|2:b"},
       {"a(*sKiP)b|c", "", "abc", "1:ab|3:c"},
       // A (*MARK) in a finished look-around or atomic group is not looked
@@ -101,6 +104,14 @@ TEST(RegexVerbs, CapturesClosedByAccept) {
   ASSERT_TRUE(regExp.Exec(u"ab"));
   EXPECT_EQ(U8(regExp.Groups().GetItems(1).GetStrings()), "a");
   EXPECT_EQ(U8(regExp.Groups().GetItems(2).GetStrings()), "a");
+
+  // A number that a branch reset gives to groups in different places: the
+  // groups around the (*ACCEPT) are those of its own alternative.
+  regExp.SetExpression(u"(?|(a)(x)|((b(*ACCEPT))c))");
+  ASSERT_TRUE(regExp.Exec(u"b"));
+  EXPECT_EQ(U8(regExp.Groups().GetItems(1).GetStrings()), "b");
+  EXPECT_EQ(U8(regExp.Groups().GetItems(2).GetStrings()), "b");
+  EXPECT_TRUE(regExp.Groups().GetItems(1).GetSuccess());
 }
 
 TEST(RegexVerbs, Marks) {
