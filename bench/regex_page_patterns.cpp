@@ -131,7 +131,10 @@ std::u16string BuildQuestionPage() {
 
 // One entry of the result list.
 std::string ResultEntry(std::size_t i) {
-  const std::string key = "q" + std::to_string(11000000000 + i * 104729);
+  // Appended, not prefixed: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+  // one-character literal put before a string.
+  std::string key = "q";
+  key += std::to_string(11000000000 + i * 104729);
   return R"(<li class="ClapLv3List_Pondio-List__ListItem__y_P8W"><div class="ClapLv2ListItem_Pondio-ListItem__3j6RB">)"
          R"(<h3 class="ClapLv1TextBlock_Pondio-TextBlock__Text__1jsQC"><a href="https://detail.pondio.vexlo.co.jp/qa/question_detail/)" +
          key + R"(" data-cl-params="_cl_vmodule:qa;_cl_link:ttl;_cl_position:)" +
